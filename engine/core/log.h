@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace eng {
+
+enum class LogLevel { Debug, Warning, Error };
+
+// Printf-style debug line, e.g. log("TOOL USING =%d", tool). The text reaches every sink unchanged.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+using LogSink = std::function<void(LogLevel, const std::string&)>;
+
+// Sinks are called in the order they were added. Returns an id for removeLogSink.
+int addLogSink(LogSink sink);
+void removeLogSink(int id);
+
+// Mirrors every line to stderr (the desktop's --verbose).
+void setLogToStderr(bool on);
+
+}  // namespace eng

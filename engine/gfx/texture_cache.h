@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/gfx/texture.h"
+
+namespace eng {
+
+// Loads each file once per name. A missing or undecodable image logs one warning naming it and gives
+// null (a zero-size sprite that draws nothing); the game goes on.
+class TextureCache {
+public:
+    explicit TextureCache(TextureSource& source) : source_(source) {}
+    std::shared_ptr<Texture> get(const std::string& file);
+    std::shared_ptr<Texture> text(const std::string& text, const std::string& fontFile, float size, Color3B color);
+    TextureSource& source() { return source_; }
+    void clear() { cache_.clear(); }
+
+private:
+    TextureSource& source_;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
+};
+
+}  // namespace eng

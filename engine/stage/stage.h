@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/input/event_dispatcher.h"
+
+namespace eng {
+
+class Audio;
+class HostCalls;
+class KeyValueStore;
+class Node;
+class Renderer;
+class Scene;
+class TextureCache;
+class View;
+
+// The services a stage runs with. The desktop program and the tests wire them; the stage owns none.
+struct Services {
+    Audio* audio = nullptr;
+    HostCalls* host = nullptr;
+    KeyValueStore* store = nullptr;
+    TextureCache* textures = nullptr;
+    Renderer* renderer = nullptr;  // null: frames only update, nothing is drawn
+    std::string deviceLanguage = "en";  // two-letter code
+};
+
+// The frame loop, the running scene and its replacement, the design canvas and the input switch.
+//
+// Frame order: deliver queued input; advance actions by dt; fire due timers and per-frame callbacks;
+// apply a pending scene replacement (the old scene is destroyed then); destroy removed nodes; draw.
+class Stage {
+public:
+    explicit Stage(Services services);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    // The stage the game talks to (the one most recently constructed and not yet destroyed).
+    static Stage* current();
+    static Stage& get();
+
+    const Services& services() const { return services_; }
+    Audio& audio() const;
+    HostCalls& host() const;
+    KeyValueStore& store() const;
+    TextureCache& textures() const;
+
+    // --- scenes ---
+    void runWithScene(std::unique_ptr<Scene> scene);
+    // Deferred to the frame's replacement point; asking twice in one frame keeps the last.
+    // A TransitionScene is a Scene: pass one to replace with a transition.
+    void replaceScene(std::unique_ptr<Scene> scene);
+    Scene* runningScene() const;
+    bool hasPendingReplacement() const;
+
+    // --- frames ---
+    // Runs one frame of dt seconds. Does nothing while the frame loop is stopped.
+    void runFrame(float dt);
+    std::uint64_t frameCount() const { return frame_; }
+    void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+    double frameInterval() const { return frameInterval_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayingStats() const { return displayStats_; }
+    // Asks the main loop to end (menuCloseCallback).
+    void end() { ended_ = true; }
+    bool hasEnded() const { return ended_; }
+
+    // --- view and canvas ---
+    View* view() const { return view_.get(); }
+    void setView(std::unique_ptr<View> view);
+    // Always the design size under exact fit (768 × 1024 for this game).
+    Size visibleSize() const;
+    Size winSize() const { return visibleSize(); }
+    // Window pixels (origin top left, y down) to canvas units (origin bottom left, y up).
+    Vec2 viewToCanvas(Vec2 viewPoint) const;
+
+    // --- input ---
+    EventDispatcher& dispatcher() { return dispatcher_; }
+    // Input from the backend, in window pixels; dropped while the dispatcher is off.
+    void touchInView(TouchPhase phase, Vec2 viewPoint);
+    // Input already in canvas units (tests, scripts).
+    void touchInCanvas(TouchPhase phase, Vec2 canvasPoint);
+    void keyReleased(KeyCode key);
+
+    // --- drawing ---
+    // Draws the running scene through the renderer (no-op without one).
+    void draw();
+
+    // Engine internal: a node removed from the tree waits here until the end of the frame.
+    void retire(std::unique_ptr<Node> node);
+
+private:
+    void applyReplacement();
+
+    Services services_;
+    std::unique_ptr<Scene> running_;
+    std::unique_ptr<Scene> pending_;
+    std::vector<std::unique_ptr<Node>> retired_;
+    std::unique_ptr<View> view_;
+    EventDispatcher dispatcher_;
+    std::uint64_t frame_ = 0;
+    double frameInterval_ = 1.0 / 60;
+    bool animating_ = true;
+    bool displayStats_ = false;
+    bool ended_ = false;
+    bool inFrame_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+// Persistent integer entries in an SQLite file. get of an absent key gives 0. set changes the value at
+// once for readers; flush commits every change since the last flush in one durable transaction, so a
+// write is never half-applied. A corrupt or unreadable file is moved aside (an error log line names
+// it) and the store starts empty; a folder that cannot be written gives a working in-memory store.
+class KeyValueStore {
+public:
+    // file: full path of the SQLite file; its folder is created when missing.
+    static std::unique_ptr<KeyValueStore> open(const std::string& file);
+    // A store that lives only in memory.
+    static std::unique_ptr<KeyValueStore> inMemory();
+    ~KeyValueStore();
+
+    int getInteger(const std::string& key) const;
+    void setInteger(const std::string& key, int value);
+    void flush();
+
+    bool isPersistent() const;
+    const std::string& file() const { return file_; }
+
+private:
+    KeyValueStore();
+    struct Db;
+    std::unique_ptr<Db> db_;
+    std::string file_;
+    std::map<std::string, int> values_;
+    std::map<std::string, int> dirty_;
+};
+
+}  // namespace eng

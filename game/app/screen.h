@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/scene.h"
+#include "engine/input/touch_listener.h"
+
+// The skeleton every screen repeats: canvas size, the single-touch listener with its three handlers,
+// the back key, the touch-up log line and the touch gate. Screens derive from it.
+class Screen : public eng::Layer {
+public:
+    // New scene holding a new T as its only child (null child skipped when T's init fails).
+    template <class T>
+    static std::unique_ptr<eng::Scene> sceneWith() {
+        auto scene = eng::Scene::create();
+        scene->addChild(T::create());
+        return scene;
+    }
+
+    // Ends the engine's main loop; no control of the game is bound to it.
+    void menuCloseCallback(eng::Node* sender);
+    // One-shot timer target: switches the event dispatcher on again.
+    void set_touch_enable(float dt);
+
+protected:
+    // Visible size and scale factors, stored by storeCanvas() at creation.
+    float W = 0, H = 0, sx = 1, sy = 1;
+    void storeCanvas();
+    // Canvas point (X, Y) placed on the stored visible size: (X · W / 768, Y · H / 1024).
+    eng::Vec2 canvas(float x, float y) const;
+
+    // Registers the single-touch listener (scene-graph priority, not swallowing).
+    void registerTouchListener();
+    // Switches the global event dispatcher off (the touch gate) …
+    static void closeTouchGate();
+    static void openTouchGate();
+    // … and schedules set_touch_enable once after delay seconds.
+    void reopenTouchGateAfter(float delay);
+
+    // Handlers; locations are canvas units. The default touch-down claims the touch; the default
+    // touch-up writes "x= %f  y = %f".
+    virtual bool onTouchBegan(const eng::Touch& touch);
+    virtual void onTouchMoved(const eng::Touch& touch);
+    virtual void onTouchEnded(const eng::Touch& touch);
+    // Back key released (after "You pressed back button" is logged). Other keys never reach it.
+    virtual void onBackKey() {}
+
+    void onKeyReleased(eng::KeyCode key) override;
+};
