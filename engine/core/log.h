@@ -18,6 +18,10 @@ using LogSink = std::function<void(LogLevel, const std::string&)>;
 int addLogSink(LogSink sink);
 void removeLogSink(int id);
 
+// The platform's system log (Android's log; elsewhere the trace as kind "syslog" and stderr when
+// verbose), debug priority.
+void systemLog(const char* tag, const char* text);
+
 // Mirrors every line to stderr (the desktop's --verbose).
 void setLogToStderr(bool on);
 
