@@ -1,0 +1,62 @@
+#include "game/app/screen.h"
+
+#include "engine/core/log.h"
+#include "engine/stage/stage.h"
+
+void Screen::menuCloseCallback(eng::Node*) {
+    eng::Stage::get().end();
+}
+
+void Screen::set_touch_enable(float) {
+    openTouchGate();
+}
+
+void Screen::storeCanvas() {
+    const eng::Size visible = eng::Stage::get().visibleSize();
+    W = visible.width;
+    H = visible.height;
+    sx = W / 768;
+    sy = H / 1024;
+}
+
+eng::Vec2 Screen::canvas(float x, float y) const {
+    return {x * W / 768, y * H / 1024};
+}
+
+void Screen::registerTouchListener() {
+    auto listener = std::make_unique<eng::TouchListener>();
+    listener->onBegan = [this](const eng::Touch& t) { return onTouchBegan(t); };
+    listener->onMoved = [this](const eng::Touch& t) { onTouchMoved(t); };
+    listener->onEnded = [this](const eng::Touch& t) { onTouchEnded(t); };
+    // A claimed touch still reaches the listeners below; only menus swallow.
+    listener->swallowTouches = false;
+    addTouchListener(std::move(listener));
+}
+
+void Screen::closeTouchGate() {
+    eng::Stage::get().dispatcher().setEnabled(false);
+}
+
+void Screen::openTouchGate() {
+    eng::Stage::get().dispatcher().setEnabled(true);
+}
+
+void Screen::reopenTouchGateAfter(float delay) {
+    scheduleOnce("set_touch_enable", delay, [this](float dt) { set_touch_enable(dt); });
+}
+
+bool Screen::onTouchBegan(const eng::Touch&) {
+    return true;
+}
+
+void Screen::onTouchMoved(const eng::Touch&) {}
+
+void Screen::onTouchEnded(const eng::Touch& touch) {
+    eng::log("x= %f  y = %f", static_cast<double>(touch.location.x), static_cast<double>(touch.location.y));
+}
+
+void Screen::onKeyReleased(eng::KeyCode key) {
+    if (key != eng::KeyCode::Back) return;
+    eng::log("You pressed back button");
+    onBackKey();
+}
