@@ -3,10 +3,10 @@
 class Setting_Playarea;
 
 // Process-wide state; starts with these values at every process start and is never saved itself.
-inline int get_rateus_item = 1;    // dress-up lock in memory: 1 = locked, 2 = unlocked
-inline bool is_music_on = true;    // sound setting of both settings panels
-inline int FullScreen_ad = 0;      // item applications since the last full-screen advert
-inline int LanguageID = 0;         // index (0 to 10) of the last language button pressed
+inline int get_rateus_item = 1;  // dress-up lock in memory: 1 = locked, 2 = unlocked
+inline bool is_music_on = true;  // sound setting of both settings panels
+inline int FullScreen_ad = 0;    // item applications since the last full-screen advert
+inline int LanguageID = 0;       // index (0 to 10) of the last language button pressed
 inline Setting_Playarea* g_spa_setting_panel = nullptr;  // the spa's panel; not owned
 
 // Store keys, spelled as stored.

@@ -8,7 +8,7 @@
 // The skeleton every screen repeats: canvas size, the single-touch listener with its three handlers,
 // the back key, the touch-up log line and the touch gate. Screens derive from it.
 class Screen : public eng::Layer {
-public:
+  public:
     // New scene holding a new T as its only child (null child skipped when T's init fails).
     template <class T>
     static std::unique_ptr<eng::Scene> sceneWith() {
@@ -22,7 +22,7 @@ public:
     // One-shot timer target: switches the event dispatcher on again.
     void set_touch_enable(float dt);
 
-protected:
+  protected:
     // Visible size and scale factors, stored by storeCanvas() at creation.
     float W = 0, H = 0, sx = 1, sy = 1;
     void storeCanvas();
