@@ -29,6 +29,7 @@ class BridgeOverJni : public ::testing::Test {
         setAppActivityClassName(kFullHost);
         AdmobHelper::isAdShowing = true;
         test::takeHostCalls();
+        outputBefore_ = test::jvmOutput().size();
     }
     ~BridgeOverJni() override {
         eng::removeLogSink(sink_);
@@ -40,6 +41,9 @@ class BridgeOverJni : public ::testing::Test {
         s.host = host;
         return s;
     }
+    // What -Xcheck:jni reported during this test: local references beyond the frame's capacity and
+    // calls made with an exception pending or unchecked.
+    std::string jniComplaints() const { return test::jvmOutput().substr(outputBefore_); }
     bool exceptionPending() { return test::testEnv()->ExceptionCheck() == JNI_TRUE; }
     void clearLog() {
         lines_.clear();
@@ -49,6 +53,7 @@ class BridgeOverJni : public ::testing::Test {
     eng::JniHostCalls host_;
     eng::Stage stage_;
     int sink_ = 0;
+    std::size_t outputBefore_ = 0;
     std::vector<std::string> lines_;
     std::vector<std::string> warnings_;
 };
@@ -118,7 +123,7 @@ TEST_F(BridgeOverJni, EveryOperationReachesItsHostMethodAndWritesItsLine) {
         EXPECT_TRUE(warnings_.empty());
         EXPECT_EQ(lines_, *op.logLine ? std::vector<std::string>{op.logLine} : std::vector<std::string>{});
     }
-    EXPECT_EQ(test::jvmOutput(), "");
+    EXPECT_EQ(jniComplaints(), "");
 }
 
 TEST_F(BridgeOverJni, MissingHostMethodsAndClassesAreSkippedWithoutLeaks) {
@@ -151,9 +156,7 @@ TEST_F(BridgeOverJni, MissingHostMethodsAndClassesAreSkippedWithoutLeaks) {
     const std::string calls = test::takeHostCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n') + 1, 25000);
     EXPECT_EQ(calls.find("Submit_Score"), std::string::npos);
-    // -Xcheck:jni reports local references beyond the frame's capacity and calls made with an
-    // exception pending; it must have had nothing to say.
-    EXPECT_EQ(test::jvmOutput(), "");
+    EXPECT_EQ(jniComplaints(), "");
 }
 
 TEST_F(BridgeOverJni, IsSignedInIsFalseEvenWhenTheHostAnswers) {
@@ -194,7 +197,7 @@ TEST_F(BridgeOverJni, AHostMethodThatThrowsIsLoggedAndCleared) {
 
     AdmobHelper::rateUs();
     EXPECT_EQ(test::takeHostCalls(), "throwing rateUs");
-    EXPECT_EQ(test::jvmOutput(), "");
+    EXPECT_EQ(jniComplaints(), "");
 }
 
 TEST_F(BridgeOverJni, ThreadsTheVmDidNotStartFindTheHostThroughTheCachedLoader) {

@@ -60,6 +60,7 @@ std::string takeHostCalls() {
     jclass host = env->FindClass("org/quillora/test/FullHost");
     jmethodID take = env->GetStaticMethodID(host, "takeCalls", "()Ljava/lang/String;");
     auto calls = static_cast<jstring>(env->CallStaticObjectMethod(host, take));
+    if (env->ExceptionCheck()) throw std::runtime_error("the test host failed to report its calls");
     const char* chars = env->GetStringUTFChars(calls, nullptr);
     std::string text = chars;
     env->ReleaseStringUTFChars(calls, chars);
