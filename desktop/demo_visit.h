@@ -1,0 +1,19 @@
+#pragma once
+
+#include <span>
+
+namespace desktop {
+
+// One stop of the built-in demo: the screen it shows and the script lines that get there and take its
+// screenshot. The visit grows a row per screen.
+struct VisitStop {
+    const char* screen;
+    const char* script;
+};
+
+// A visit of every screen of the game, from the loading screen back to the main menu.
+std::span<const VisitStop> gameVisit();
+// The same for the engine demo scene.
+std::span<const VisitStop> engineDemoVisit();
+
+}  // namespace desktop

@@ -1,0 +1,133 @@
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop/demo_visit.h"
+#include "desktop/run_loops.h"
+#include "desktop/script_runner.h"
+#include "desktop/session.h"
+#include "engine/platform/sdl/sdl_system.h"
+#include "engine/stage/stage.h"
+
+namespace fs = std::filesystem;
+
+namespace desktop {
+
+namespace {
+
+struct Line {
+    int number;
+    Command command;
+};
+
+// A whole script file is checked before anything runs, so a typo on line 40 costs no half-played run.
+bool readScript(const std::string& file, std::vector<Line>& lines) {
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "quillora: cannot read the script " << file << "\n";
+        return false;
+    }
+    int number = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++number;
+        ParsedLine parsed = parseScriptLine(text);
+        if (!parsed.error.empty()) {
+            std::cerr << file << ":" << number << ": " << parsed.error << "\n";
+            return false;
+        }
+        if (parsed.command) lines.push_back({number, *parsed.command});
+    }
+    return true;
+}
+
+int finish(Session& session) {
+    const std::string& dump = session.options().dump;
+    if (!dump.empty() && !session.dump(dump)) {
+        std::cerr << "quillora: cannot write the dump " << dump << "\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+int runFile(Session& session, ScriptRunner& runner) {
+    const std::string& file = session.options().script;
+    std::vector<Line> lines;
+    if (!readScript(file, lines)) return kExitUsage;
+    for (const Line& l : lines) {
+        if (session.stage().hasEnded()) break;
+        std::string error;
+        if (!runner.run(l.command, error)) {
+            std::cerr << file << ":" << l.number << ": " << error << "\n";
+            return kExitFailure;
+        }
+    }
+    return finish(session);
+}
+
+int runStdin(Session& session, ScriptRunner& runner) {
+    int number = 0;
+    for (std::string text; !session.stage().hasEnded() && std::getline(std::cin, text);) {
+        ++number;
+        ParsedLine parsed = parseScriptLine(text);
+        std::string error = parsed.error;
+        if (error.empty() && parsed.command && !runner.run(*parsed.command, error)) {
+            std::cerr << "stdin:" << number << ": " << error << "\n";
+            return kExitFailure;
+        }
+        if (!error.empty()) {
+            std::cerr << "stdin:" << number << ": " << error << "\n";
+            return kExitUsage;
+        }
+    }
+    return finish(session);
+}
+
+int runVisit(Session& session, const fs::path& outDir) {
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    std::vector<std::string> shots;
+    ScriptRunner runner(session.stage(),
+                        {[&](const std::string& name) {
+                             const std::string path = (outDir / name).string();
+                             shots.push_back(path);
+                             return session.shot(path);
+                         },
+                         [&](const std::string& name) { return session.dump((outDir / name).string()); }});
+    const auto visit = session.options().engineDemo ? engineDemoVisit() : gameVisit();
+    for (const VisitStop& stop : visit) {
+        std::istringstream lines(stop.script);
+        for (std::string text; std::getline(lines, text);) {
+            ParsedLine parsed = parseScriptLine(text);
+            std::string error = parsed.error;
+            if (error.empty() && parsed.command) runner.run(*parsed.command, error);
+            if (!error.empty()) {
+                std::cerr << "quillora: demo visit, " << stop.screen << ": " << error << "\n";
+                return kExitFailure;
+            }
+        }
+    }
+    const fs::path sheet = outDir / "contact-sheet.png";
+    if (!eng::writeContactSheet(shots, sheet.string(), 4)) {
+        std::cerr << "quillora: cannot write the contact sheet " << sheet.string() << "\n";
+        return kExitFailure;
+    }
+    std::cout << "quillora: the demo visit wrote " << shots.size() << " screenshots to "
+              << fs::absolute(outDir).string() << " and the contact sheet " << fs::absolute(sheet).string()
+              << "\n";
+    return finish(session);
+}
+
+}  // namespace
+
+int runHeadless(Session& session) {
+    const Options& o = session.options();
+    if (o.script.empty()) return runVisit(session, o.outDir);
+    ScriptRunner runner(session.stage(), {[&](const std::string& f) { return session.shot(f); },
+                                          [&](const std::string& f) { return session.dump(f); }});
+    return o.script == "-" ? runStdin(session, runner) : runFile(session, runner);
+}
+
+}  // namespace desktop

@@ -1,0 +1,31 @@
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "desktop/options.h"
+#include "desktop/run_loops.h"
+#include "desktop/session.h"
+
+int main(int argc, char** argv) {
+    using namespace desktop;
+    const ParseResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "quillora: " << parsed.error << "\n";
+        return kExitUsage;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::cout << helpText();
+        return kExitOk;
+    }
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const bool headless = options.headless || !display;
+    if (!headless && !options.script.empty()) {
+        std::cerr << "quillora: --script runs only with --headless\n";
+        return kExitUsage;
+    }
+    Session session(options);
+    if (!session.open(headless) || !session.start()) return kExitFailure;
+    return headless ? runHeadless(session) : runWindow(session);
+}

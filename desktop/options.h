@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+enum class ExitAnswer { Stay, Leave };
+
+// Everything the command line can say.
+struct Options {
+    bool headless = false;
+    bool engineDemo = false;
+    bool verbose = false;
+    bool help = false;
+    std::string script;    // file, "-" for standard input, empty for none
+    std::string trace;     // JSON lines file, empty for none
+    std::string dump;      // scene tree written at the end of the run, "-" for standard output
+    std::string dataDir;   // empty: SDL's per-user folder
+    std::string assets;    // empty: the build's asset folder, then "assets" beside the program
+    std::string language;  // empty: from the system locale
+    std::string outDir = "quillora-demo";  // where the built-in demo writes its screenshots
+    std::optional<std::uint64_t> seed;
+    ExitAnswer exitAnswer = ExitAnswer::Stay;
+    std::string rateLink, shareLink, moreGamesLink;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+// One line per flag.
+std::string helpText();
+
+}  // namespace desktop

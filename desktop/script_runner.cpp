@@ -1,0 +1,75 @@
+#include "desktop/script_runner.h"
+
+#include <cmath>
+
+#include "engine/platform/sdl/input_trace.h"
+#include "engine/stage/stage.h"
+
+namespace desktop {
+
+namespace {
+constexpr float kDt = 1.0f / 60;
+}
+
+void ScriptRunner::frames(long count) {
+    for (long i = 0; i < count && !stage_.hasEnded(); ++i) stage_.runFrame(kDt);
+}
+
+void ScriptRunner::touch(int phase, float x, float y) {
+    const auto p = eng::TouchPhase(phase);
+    eng::traceTouch(p, {x, y});
+    stage_.touchInCanvas(p, {x, y});
+    frames(1);
+}
+
+bool ScriptRunner::run(const Command& c, std::string& error) {
+    using Kind = Command::Kind;
+    constexpr int down = int(eng::TouchPhase::Down), move = int(eng::TouchPhase::Move),
+                  up = int(eng::TouchPhase::Up);
+    switch (c.kind) {
+        case Kind::Tap:
+            touch(down, c.x, c.y);
+            touch(up, c.x, c.y);
+            break;
+        case Kind::Down:
+            touch(down, c.x, c.y);
+            break;
+        case Kind::Move:
+            touch(move, c.x, c.y);
+            break;
+        case Kind::Up:
+            touch(up, c.x, c.y);
+            break;
+        case Kind::Drag:
+            touch(down, c.x, c.y);
+            for (int i = 1; i <= c.steps; ++i) {
+                const float t = float(i) / float(c.steps);
+                touch(move, c.x + (c.x2 - c.x) * t, c.y + (c.y2 - c.y) * t);
+            }
+            touch(up, c.x2, c.y2);
+            break;
+        case Kind::KeyBack:
+            eng::traceKey(eng::KeyCode::Back);
+            stage_.keyReleased(eng::KeyCode::Back);
+            frames(1);
+            break;
+        case Kind::Wait:
+            frames(std::lround(c.seconds * 60));
+            break;
+        case Kind::Shot:
+            if (!outputs_.shot(c.name)) {
+                error = "cannot write the screenshot " + c.name;
+                return false;
+            }
+            break;
+        case Kind::Dump:
+            if (!outputs_.dump(c.name)) {
+                error = "cannot write the dump " + c.name;
+                return false;
+            }
+            break;
+    }
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,195 @@
+#include "desktop/session.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "desktop/engine_demo.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/trace.h"
+#include "engine/gfx/texture_cache.h"
+#include "engine/platform/sdl/sdl_audio.h"
+#include "engine/platform/sdl/sdl_offscreen.h"
+#include "engine/platform/sdl/sdl_system.h"
+#include "engine/platform/sdl/sdl_textures.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/stage/application.h"
+#include "engine/stage/dump.h"
+#include "engine/stage/stage.h"
+#include "engine/stage/view.h"
+#include "engine/storage/key_value_store.h"
+#include "game/app/start_hook.h"
+
+namespace fs = std::filesystem;
+
+namespace desktop {
+
+namespace {
+
+constexpr eng::Color4B kClear{0, 0, 0, 255};
+
+std::string assetRoot(const Options& o) {
+    if (!o.assets.empty()) return o.assets;
+    if (fs::is_directory(QUILLORA_ASSET_DIR)) return QUILLORA_ASSET_DIR;
+    return eng::sdlBasePath() + "assets";
+}
+
+// Two lowercase letters from a locale such as "de_DE.UTF-8"; empty for "C", "POSIX" or nothing.
+std::string languageOf(const std::string& locale) {
+    if (locale.size() < 2 || !std::isalpha(static_cast<unsigned char>(locale[0])) ||
+        !std::isalpha(static_cast<unsigned char>(locale[1])) || locale == "POSIX")
+        return {};
+    if (locale.size() > 2 && std::isalpha(static_cast<unsigned char>(locale[2]))) return {};
+    return {char(std::tolower(locale[0])), char(std::tolower(locale[1]))};
+}
+
+std::string deviceLanguage(const Options& o) {
+    if (!o.language.empty()) return o.language;
+    for (const char* variable : {"LC_ALL", "LANG"})
+        if (const char* value = std::getenv(variable))
+            if (std::string l = languageOf(value); !l.empty()) return l;
+    for (const std::string& l : eng::sdlPreferredLanguages())
+        if (std::string code = languageOf(l); !code.empty()) return code;
+    return "en";
+}
+
+}  // namespace
+
+Session::Session(Options options) : options_(std::move(options)) {}
+
+Session::~Session() {
+    stage_.reset();
+    if (traceListener_) eng::Trace::shared().removeListener(traceListener_);
+}
+
+bool Session::open(bool headless) {
+    eng::setLogToStderr(options_.verbose);
+    if (!options_.trace.empty()) {
+        traceFile_.open(options_.trace, std::ios::trunc);
+        if (!traceFile_) {
+            std::cerr << "quillora: cannot write the trace file " << options_.trace << "\n";
+            return false;
+        }
+        traceListener_ = eng::Trace::shared().addListener([this](const eng::TraceEvent& e) {
+            traceFile_ << eng::Trace::toJson(e) << '\n';
+            traceFile_.flush();
+        });
+    }
+    eng::Assets::setRoot(assetRoot(options_));
+    if (options_.seed)
+        eng::Random::shared().seed(*options_.seed);
+    else
+        eng::Random::shared().seedFromOs();
+
+    // Headless runs are for tests and demos: never play sound aloud.
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    sdl_ = std::make_unique<eng::SdlSystem>();
+    eng::SdlRenderer* renderer = nullptr;
+    if (headless) {
+        offscreen_ = eng::SdlOffscreen::create();
+        if (offscreen_) renderer = &offscreen_->renderer();
+    } else {
+        window_ = eng::SdlWindow::open("Quillora", eng::Assets::path("Play-Button.png"));
+        if (window_) renderer = &window_->renderer();
+    }
+    if (!renderer) {
+        std::cerr << "quillora: cannot create a renderer (see the log above)\n";
+        return false;
+    }
+    textureSource_ = std::make_unique<eng::SdlTextures>(renderer->sdl());
+    textures_ = std::make_unique<eng::TextureCache>(*textureSource_);
+    audio_ = std::make_unique<eng::SdlAudio>();
+    host_ = std::make_unique<DesktopHost>(
+        DesktopHost::Hooks{[this] { return askToLeave(); }, [this] { stage_->end(); },
+                           [](const std::string& url) { return eng::sdlOpenUrl(url); }},
+        DesktopHost::Links{options_.rateLink, options_.shareLink, options_.moreGamesLink});
+
+    const fs::path dataDir = options_.dataDir.empty() ? fs::path(eng::sdlPrefPath("Quillora", "quillora"))
+                                                      : fs::path(options_.dataDir);
+    store_ = dataDir.empty() ? eng::KeyValueStore::inMemory()
+                             : eng::KeyValueStore::open((dataDir / "quillora.db").string());
+
+    eng::Services services;
+    services.audio = audio_.get();
+    services.host = host_.get();
+    services.store = store_.get();
+    services.textures = textures_.get();
+    services.deviceLanguage = deviceLanguage(options_);
+    // The desktop draws itself (window every frame, headless only for screenshots).
+    services.renderer = nullptr;
+    stage_ = std::make_unique<eng::Stage>(services);
+    // Headless, the game makes its own view; a window's view is the window's size.
+    if (window_) stage_->setView(std::make_unique<eng::View>("quillora", window_->size()));
+    return true;
+}
+
+bool Session::start() {
+    if (options_.engineDemo) {
+        stage_->runWithScene(createEngineDemoScene());
+        return true;
+    }
+    quillora_android_app_init(nullptr);
+    eng::Application* app = eng::Application::instance();
+    if (!app) {
+        std::cerr << "quillora: the game did not create its application\n";
+        return false;
+    }
+    app->initGLContextAttrs();
+    return app->applicationDidFinishLaunching();
+}
+
+bool Session::askToLeave() {
+    if (!window_) return options_.exitAnswer == ExitAnswer::Leave;
+    return eng::sdlAsk("Quillora", "Do you want to leave the game?", "Leave", "Stay");
+}
+
+void Session::enterBackground() {
+    if (eng::Application* app = options_.engineDemo ? nullptr : eng::Application::instance())
+        app->applicationDidEnterBackground();
+    else
+        stage_->stopAnimation();
+}
+
+void Session::enterForeground() {
+    if (eng::Application* app = options_.engineDemo ? nullptr : eng::Application::instance())
+        app->applicationWillEnterForeground();
+    else
+        stage_->startAnimation();
+}
+
+void Session::draw() {
+    eng::SdlRenderer& r = window_ ? window_->renderer() : offscreen_->renderer();
+    r.beginFrame(kClear);
+    if (eng::Scene* scene = stage_->runningScene()) eng::drawTree(*scene, r);
+    r.endFrame();
+}
+
+bool Session::shot(const std::string& file) {
+    // Textures belong to the renderer they were made for: screenshots exist only headless.
+    if (!offscreen_) return false;
+    eng::SdlRenderer& r = offscreen_->renderer();
+    r.beginFrame(kClear);
+    if (eng::Scene* scene = stage_->runningScene()) eng::drawTree(*scene, r);
+    r.endFrame();
+    const fs::path parent = fs::path(file).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    return offscreen_->savePng(file);
+}
+
+bool Session::dump(const std::string& file) {
+    eng::Scene* scene = stage_->runningScene();
+    const std::string json = scene ? eng::dumpTree(*scene) : std::string("null");
+    if (file == "-") {
+        std::cout << json << '\n' << std::flush;
+        return bool(std::cout);
+    }
+    std::ofstream out(file, std::ios::trunc);
+    out << json << '\n';
+    return bool(out);
+}
+
+}  // namespace desktop

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "desktop/desktop_host.h"
+#include "desktop/options.h"
+
+namespace eng {
+class KeyValueStore;
+class SdlAudio;
+class SdlOffscreen;
+class SdlRenderer;
+class SdlSystem;
+class SdlTextures;
+class SdlWindow;
+class Stage;
+class TextureCache;
+}  // namespace eng
+
+namespace desktop {
+
+// Everything one run of the program wires together: log and trace, assets, store, textures, sound,
+// host, the stage, and either the window or the off-screen surface. Members are destroyed in reverse
+// order, so the stage (and the game's scenes) go first and SDL last.
+class Session {
+  public:
+    explicit Session(Options options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // False (after a message on stderr) when the run cannot start.
+    bool open(bool headless);
+    // Runs the game's start hook and launch, or the engine demo.
+    bool start();
+
+    const Options& options() const { return options_; }
+    eng::Stage& stage() { return *stage_; }
+    eng::SdlWindow* window() { return window_.get(); }
+    bool isHeadless() const { return !window_; }
+
+    // Draws the running scene into the window (shown) or the off-screen surface.
+    void draw();
+    // Draws the running scene off-screen and saves it.
+    bool shot(const std::string& file);
+    // The running scene's tree as JSON, to a file or to standard output ("-").
+    bool dump(const std::string& file);
+
+    void enterBackground();
+    void enterForeground();
+
+  private:
+    bool askToLeave();
+
+    Options options_;
+    std::ofstream traceFile_;
+    int traceListener_ = 0;
+    std::unique_ptr<eng::SdlSystem> sdl_;
+    std::unique_ptr<eng::SdlWindow> window_;
+    std::unique_ptr<eng::SdlOffscreen> offscreen_;
+    std::unique_ptr<eng::SdlTextures> textureSource_;
+    std::unique_ptr<eng::TextureCache> textures_;
+    std::unique_ptr<eng::SdlAudio> audio_;
+    std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<eng::KeyValueStore> store_;
+    std::unique_ptr<eng::Stage> stage_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,49 @@
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "desktop/run_loops.h"
+#include "desktop/session.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/stage/stage.h"
+#include "engine/stage/view.h"
+
+namespace desktop {
+
+namespace {
+// A frame never advances the game by more than this, however long the machine stalled.
+constexpr double kMaxDt = 0.25;
+// While the game is in the background the loop only waits for events, this long at a time.
+constexpr int kIdleWaitMs = 100;
+}  // namespace
+
+int runWindow(Session& session) {
+    using Clock = std::chrono::steady_clock;
+    eng::Stage& stage = session.stage();
+    eng::SdlWindow& window = *session.window();
+    auto last = Clock::now();
+    while (!stage.hasEnded()) {
+        const eng::WindowRequest r = window.pump(stage, stage.isAnimating() ? 0 : kIdleWaitMs);
+        if (r.quit) break;
+        if (r.toggleFullscreen) window.toggleFullscreen();
+        if (r.minimised) session.enterBackground();
+        if (r.restored) {
+            session.enterForeground();
+            last = Clock::now();
+        }
+        if (stage.view()) stage.view()->setFrameSize(window.size());
+        if (!stage.isAnimating()) continue;
+
+        const auto now = Clock::now();
+        const double dt = std::min(kMaxDt, std::chrono::duration<double>(now - last).count());
+        last = now;
+        stage.runFrame(float(dt));
+        session.draw();
+        const auto next = now + std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(stage.frameInterval()));
+        std::this_thread::sleep_until(next);
+    }
+    return kExitOk;
+}
+
+}  // namespace desktop

@@ -1,0 +1,218 @@
+#include "engine/platform/sdl/sdl_audio.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "engine/gfx/texture.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kChannels = 32;
+constexpr float kMinPitch = 0.25f, kMaxPitch = 4.0f;
+
+void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void trace(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Trace::shared().emit("sound", text);
+}
+
+int mixVolume(float v) {
+    return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+bool openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+// Linear-interpolated copy of 16-bit samples played pitch times faster.
+std::vector<std::uint8_t> resample(const Mix_Chunk& in, int channels, float pitch) {
+    const auto* src = reinterpret_cast<const Sint16*>(in.abuf);
+    const std::size_t frames = in.alen / sizeof(Sint16) / std::size_t(channels);
+    const std::size_t outFrames = std::size_t(double(frames) / pitch);
+    std::vector<std::uint8_t> out(outFrames * std::size_t(channels) * sizeof(Sint16));
+    auto* dst = reinterpret_cast<Sint16*>(out.data());
+    for (std::size_t f = 0; f < outFrames; ++f) {
+        const double pos = double(f) * pitch;
+        const std::size_t i = std::min(std::size_t(pos), frames - 1), j = std::min(i + 1, frames - 1);
+        const double t = pos - double(i);
+        for (int c = 0; c < channels; ++c)
+            dst[f * channels + c] = Sint16(src[i * channels + c] * (1 - t) + src[j * channels + c] * t);
+    }
+    return out;
+}
+
+}  // namespace
+
+struct SdlAudio::Sound {
+    Mix_Chunk* original = nullptr;
+    struct Pitched {
+        std::vector<std::uint8_t> samples;
+        Mix_Chunk* chunk = nullptr;
+    };
+    std::map<int, Pitched> pitched;  // by pitch in hundredths
+
+    ~Sound() {
+        for (auto& [step, p] : pitched) Mix_FreeChunk(p.chunk);
+        if (original) Mix_FreeChunk(original);
+    }
+};
+
+SdlAudio::SdlAudio() {
+    if (openDevice()) {
+        driver_ = "default";
+    } else {
+        // SDL picks its dummy driver only when it is named.
+        const char* previous = std::getenv("SDL_AUDIODRIVER");
+        const std::string saved = previous ? previous : "";
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (openDevice()) driver_ = "dummy";
+        if (previous)
+            setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
+    open_ = driver_ != "silent";
+    if (open_)
+        Mix_AllocateChannels(kChannels);
+    else
+        logWarning("no audio device could be opened; the game runs silent");
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    playing_.clear();
+    sounds_.clear();
+    for (auto& [file, m] : music_)
+        if (m) Mix_FreeMusic(m);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Music* SdlAudio::music(const std::string& file) {
+    auto it = music_.find(file);
+    if (it != music_.end()) return it->second;
+    Mix_Music* m = Mix_LoadMUS(Assets::path(file).c_str());
+    if (!m) logWarning("cannot load music %s: %s", file.c_str(), Mix_GetError());
+    music_.emplace(file, m);
+    return m;
+}
+
+Mix_Chunk* SdlAudio::chunk(const std::string& file, float pitch) {
+    auto it = sounds_.find(file);
+    if (it == sounds_.end()) {
+        auto sound = std::make_unique<Sound>();
+        sound->original = Mix_LoadWAV(Assets::path(file).c_str());
+        if (!sound->original) logWarning("cannot load sound %s: %s", file.c_str(), Mix_GetError());
+        it = sounds_.emplace(file, std::move(sound)).first;
+    }
+    Sound& sound = *it->second;
+    const int step = int(std::lround(std::clamp(pitch, kMinPitch, kMaxPitch) * 100));
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!sound.original || step == 100 || !Mix_QuerySpec(&frequency, &format, &channels) ||
+        format != AUDIO_S16SYS || sound.original->alen == 0)
+        return sound.original;
+    auto p = sound.pitched.find(step);
+    if (p == sound.pitched.end()) {
+        Sound::Pitched copy;
+        copy.samples = resample(*sound.original, channels, float(step) / 100);
+        copy.chunk = Mix_QuickLoad_RAW(copy.samples.data(), Uint32(copy.samples.size()));
+        p = sound.pitched.emplace(step, std::move(copy)).first;
+    }
+    return p->second.chunk ? p->second.chunk : sound.original;
+}
+
+void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
+    trace("playBackgroundMusic %s loop=%d", file.c_str(), loop ? 1 : 0);
+    if (!open_) return;
+    if (Mix_Music* m = music(file)) {
+        Mix_VolumeMusic(mixVolume(musicVolume_));
+        Mix_PlayMusic(m, loop ? -1 : 1);
+    }
+}
+
+void SdlAudio::setBackgroundMusicVolume(float volume) {
+    trace("setBackgroundMusicVolume %g", volume);
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (open_) Mix_VolumeMusic(mixVolume(musicVolume_));
+}
+
+void SdlAudio::resumeBackgroundMusic() {
+    trace("resumeBackgroundMusic");
+    if (open_) Mix_ResumeMusic();
+}
+
+void SdlAudio::pauseBackgroundMusic() {
+    trace("pauseBackgroundMusic");
+    if (open_) Mix_PauseMusic();
+}
+
+void SdlAudio::applyVolume(const Playing& p) const {
+    Mix_Volume(p.channel, mixVolume(p.gain * effectsVolume_));
+}
+
+bool SdlAudio::stillPlaying(const Playing& p) const {
+    return Mix_Playing(p.channel) && Mix_GetChunk(p.channel) == p.chunk;
+}
+
+unsigned SdlAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    trace("playEffect %s loop=%d pitch=%g pan=%g gain=%g", file.c_str(), loop ? 1 : 0, pitch, pan, gain);
+    const unsigned id = nextId_++;
+    if (!open_) return id;
+    Mix_Chunk* c = chunk(file, pitch);
+    if (!c) return id;
+    std::erase_if(playing_, [this](const auto& entry) { return !stillPlaying(entry.second); });
+    const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (channel < 0) return id;
+    const Playing p{channel, c, std::clamp(gain, 0.0f, 1.0f)};
+    applyVolume(p);
+    const float balance = std::clamp(pan, -1.0f, 1.0f);
+    Mix_SetPanning(channel, Uint8(std::lround(255 * std::min(1.0f, 1 - balance))),
+                   Uint8(std::lround(255 * std::min(1.0f, 1 + balance))));
+    playing_[id] = p;
+    return id;
+}
+
+void SdlAudio::stopEffect(unsigned id) {
+    trace("stopEffect %u", id);
+    auto it = playing_.find(id);
+    if (it == playing_.end()) return;
+    // The channel may have been reused by a later effect; only stop it while it still plays this one.
+    if (stillPlaying(it->second)) Mix_HaltChannel(it->second.channel);
+    playing_.erase(it);
+}
+
+void SdlAudio::stopAllEffects() {
+    trace("stopAllEffects");
+    if (open_) Mix_HaltChannel(-1);
+    playing_.clear();
+}
+
+void SdlAudio::setEffectsVolume(float volume) {
+    trace("setEffectsVolume %g", volume);
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (!open_) return;
+    for (const auto& [id, p] : playing_)
+        if (stillPlaying(p)) applyVolume(p);
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace eng {
+
+// Sound over SDL2_mixer. Opening tries the default audio driver, then SDL's dummy driver (which SDL
+// only uses when asked by name); when neither opens, every call is accepted and nothing is heard.
+// Each file is decoded once. Pan is a balance: the far side is turned down linearly, the near side
+// stays at full level. Pitch is approximated by a resampled copy of the effect (faster and higher,
+// or slower and lower, as a tape would), made once per file and pitch step of 1/100.
+// Every call is also written to the trace as kind "sound".
+class SdlAudio : public Audio {
+  public:
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // "default", "dummy" or "silent": which output opened.
+    const std::string& driver() const { return driver_; }
+
+    void playBackgroundMusic(const std::string& file, bool loop) override;
+    void setBackgroundMusicVolume(float volume) override;
+    float backgroundMusicVolume() const override { return musicVolume_; }
+    void resumeBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void setEffectsVolume(float volume) override;
+    float effectsVolume() const override { return effectsVolume_; }
+
+  private:
+    struct Sound;
+    struct Playing {
+        int channel;
+        Mix_Chunk* chunk;
+        float gain;
+    };
+    Mix_Chunk* chunk(const std::string& file, float pitch);
+    Mix_Music* music(const std::string& file);
+    void applyVolume(const Playing& p) const;
+    bool stillPlaying(const Playing& p) const;
+
+    std::string driver_ = "silent";
+    bool open_ = false;
+    float musicVolume_ = 1, effectsVolume_ = 1;
+    unsigned nextId_ = 1;
+    std::map<std::string, Mix_Music*> music_;
+    std::map<std::string, std::unique_ptr<Sound>> sounds_;
+    std::map<unsigned, Playing> playing_;
+};
+
+}  // namespace eng

@@ -1,0 +1,157 @@
+#include "engine/platform/sdl/sdl_renderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <array>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+
+SDL_BlendMode sdlBlend(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+SDL_Color sdlColor(Color4B c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size canvas) : renderer_(renderer), canvas_(canvas) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
+    return static_cast<SDL_Texture*>(texture.handle.get());
+}
+
+std::shared_ptr<Texture> SdlRenderer::wrap(SDL_Texture* texture, std::string name, int width, int height) {
+    auto t = std::make_shared<Texture>();
+    t->name = std::move(name);
+    t->width = width;
+    t->height = height;
+    t->handle =
+        std::shared_ptr<void>(texture, [](void* p) { SDL_DestroyTexture(static_cast<SDL_Texture*>(p)); });
+    return t;
+}
+
+void SdlRenderer::targetSize(float& width, float& height) const {
+    if (!targets_.empty()) {
+        width = float(targets_.back()->width);
+        height = float(targets_.back()->height);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    width = float(w);
+    height = float(h);
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    targets_.clear();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    if (presents_) SDL_RenderPresent(renderer_);
+}
+
+// Converts canvas vertices to target pixels and hands them to SDL in one call.
+void SdlRenderer::geometry(SDL_Texture* texture, std::span<const Vertex> vertices,
+                           std::span<const int> indices) {
+    float w = 0, h = 0;
+    targetSize(w, h);
+    const float kx = w / canvas_.width, ky = h / canvas_.height;
+    scratch_.resize(vertices.size() * sizeof(SDL_Vertex));
+    auto* out = reinterpret_cast<SDL_Vertex*>(scratch_.data());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        out[i].position = SDL_FPoint{v.position.x * kx, (canvas_.height - v.position.y) * ky};
+        out[i].color = sdlColor(v.color);
+        out[i].tex_coord = SDL_FPoint{v.uv.x, v.uv.y};
+    }
+    if (SDL_RenderGeometry(renderer_, texture, out, int(vertices.size()), indices.data(),
+                           int(indices.size())) != 0)
+        logWarning("SDL_RenderGeometry failed: %s", SDL_GetError());
+}
+
+void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size contentSize,
+                              const AffineTransform& transform, Color4B tint, BlendMode blend) {
+    SDL_Texture* tex = sdlTexture(texture);
+    if (!tex || texture.width <= 0 || texture.height <= 0) return;
+    SDL_SetTextureBlendMode(tex, sdlBlend(blend));
+    const float u0 = src.origin.x / float(texture.width),
+                u1 = (src.origin.x + src.size.width) / float(texture.width);
+    const float v0 = src.origin.y / float(texture.height),
+                v1 = (src.origin.y + src.size.height) / float(texture.height);
+    const float cw = contentSize.width, ch = contentSize.height;
+    // Content space has y up, so its bottom edge takes the image's bottom row (v1).
+    const std::array<Vertex, 4> quad{{
+        {transform.apply(Vec2{0, 0}), tint, {u0, v1}},
+        {transform.apply(Vec2{cw, 0}), tint, {u1, v1}},
+        {transform.apply(Vec2{cw, ch}), tint, {u1, v0}},
+        {transform.apply(Vec2{0, ch}), tint, {u0, v0}},
+    }};
+    static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+    geometry(tex, quad, indices);
+}
+
+void SdlRenderer::fillRect(Size size, const AffineTransform& transform, Color4B color) {
+    if (color.a == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const std::array<Vertex, 4> quad{{
+        {transform.apply(Vec2{0, 0}), color, {}},
+        {transform.apply(Vec2{size.width, 0}), color, {}},
+        {transform.apply(Vec2{size.width, size.height}), color, {}},
+        {transform.apply(Vec2{0, size.height}), color, {}},
+    }};
+    static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+    geometry(nullptr, quad, indices);
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                                std::span<const int> indices, BlendMode blend) {
+    if (vertices.empty() || indices.empty()) return;
+    for (int i : indices)
+        if (i < 0 || std::size_t(i) >= vertices.size()) return;
+    SDL_Texture* tex = texture ? sdlTexture(*texture) : nullptr;
+    if (tex)
+        SDL_SetTextureBlendMode(tex, sdlBlend(blend));
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
+    geometry(tex, vertices, indices);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+std::shared_ptr<Texture> SdlRenderer::createTarget(int width, int height) {
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!tex) {
+        logWarning("cannot create a %dx%d render target: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return wrap(tex, "render target", width, height);
+}
+
+void SdlRenderer::pushTarget(const std::shared_ptr<Texture>& target) {
+    if (!target || !sdlTexture(*target)) return;
+    targets_.push_back(target);
+    SDL_SetRenderTarget(renderer_, sdlTexture(*target));
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::popTarget() {
+    if (targets_.empty()) return;
+    targets_.pop_back();
+    SDL_SetRenderTarget(renderer_, targets_.empty() ? nullptr : sdlTexture(*targets_.back()));
+}
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/gfx/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+// The engine's renderer over an SDL_Renderer (window or software surface). The 768 × 1024 canvas
+// (y up) is mapped onto the current target (y down) with exact fit; every quad goes through
+// SDL_RenderGeometry so rotation, scale and parent transforms are drawn as they are, not approximated.
+class SdlRenderer : public Renderer {
+  public:
+    // Does not own the SDL renderer.
+    explicit SdlRenderer(SDL_Renderer* renderer, Size canvas = {768, 1024});
+
+    void beginFrame(Color4B clear) override;
+    void endFrame() override;
+    void drawTexture(const Texture& texture, const Rect& src, Size contentSize,
+                     const AffineTransform& transform, Color4B tint, BlendMode blend) override;
+    void fillRect(Size size, const AffineTransform& transform, Color4B color) override;
+    void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                       BlendMode blend) override;
+    std::shared_ptr<Texture> createTarget(int width, int height) override;
+    // The target starts cleared to transparent on each push.
+    void pushTarget(const std::shared_ptr<Texture>& target) override;
+    void popTarget() override;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    // Present after each frame (windows); a software surface is read instead.
+    void setPresents(bool on) { presents_ = on; }
+
+    // The SDL texture behind an engine texture (null for a texture without pixels).
+    static SDL_Texture* sdlTexture(const Texture& texture);
+    // Wraps an SDL texture, taking ownership.
+    static std::shared_ptr<Texture> wrap(SDL_Texture* texture, std::string name, int width, int height);
+
+  private:
+    void targetSize(float& width, float& height) const;
+    void geometry(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+
+    SDL_Renderer* renderer_;
+    Size canvas_;
+    bool presents_ = true;
+    std::vector<std::shared_ptr<Texture>> targets_;
+    std::vector<char> scratch_;
+};
+
+}  // namespace eng

@@ -1,0 +1,95 @@
+#include "engine/platform/sdl/sdl_system.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+SdlSystem::SdlSystem() {
+    if (SDL_Init(0) != 0) logError("SDL_Init failed: %s", SDL_GetError());
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) logError("PNG support missing: %s", IMG_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0) logError("TTF_Init failed: %s", TTF_GetError());
+}
+
+SdlSystem::~SdlSystem() {
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+std::string sdlBasePath() {
+    char* path = SDL_GetBasePath();
+    if (!path) return {};
+    std::string result = path;
+    SDL_free(path);
+    return result;
+}
+
+std::string sdlPrefPath(const std::string& organisation, const std::string& application) {
+    char* path = SDL_GetPrefPath(organisation.c_str(), application.c_str());
+    if (!path) return {};
+    std::string result = path;
+    SDL_free(path);
+    return result;
+}
+
+std::vector<std::string> sdlPreferredLanguages() {
+    std::vector<std::string> out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return out;
+    for (const SDL_Locale* l = locales; l->language; ++l) out.emplace_back(l->language);
+    SDL_free(locales);
+    return out;
+}
+
+bool sdlAsk(const std::string& title, const std::string& question, const std::string& yes,
+            const std::string& no) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
+    };
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), question.c_str(),
+                                 SDL_arraysize(buttons),     buttons, nullptr};
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        logWarning("cannot show the question \"%s\": %s", question.c_str(), SDL_GetError());
+        return false;
+    }
+    return chosen == 1;
+}
+
+bool sdlOpenUrl(const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+bool writeContactSheet(const std::vector<std::string>& pngs, const std::string& out, int columns) {
+    constexpr int thumbW = 192, thumbH = 256, gap = 8;
+    if (pngs.empty() || columns <= 0) return false;
+    const int count = int(pngs.size());
+    const int rows = (count + columns - 1) / columns;
+    const int cols = std::min(columns, count);
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(
+        0, gap + cols * (thumbW + gap), gap + rows * (thumbH + gap), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!sheet) return false;
+    SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 40, 40, 48, 255));
+    for (int i = 0; i < count; ++i) {
+        SDL_RWops* rw = SDL_RWFromFile(pngs[std::size_t(i)].c_str(), "rb");
+        SDL_Surface* shot = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!shot) continue;
+        SDL_Rect dst{gap + (i % columns) * (thumbW + gap), gap + (i / columns) * (thumbH + gap), thumbW,
+                     thumbH};
+        SDL_BlitScaled(shot, nullptr, sheet, &dst);
+        SDL_FreeSurface(shot);
+    }
+    const bool ok = IMG_SavePNG(sheet, out.c_str()) == 0;
+    SDL_FreeSurface(sheet);
+    return ok;
+}
+
+}  // namespace eng

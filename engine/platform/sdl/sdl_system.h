@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Starts SDL, SDL2_image's PNG support and SDL2_ttf for the life of the object. The video system is
+// started only by the window.
+class SdlSystem {
+  public:
+    SdlSystem();
+    ~SdlSystem();
+    SdlSystem(const SdlSystem&) = delete;
+    SdlSystem& operator=(const SdlSystem&) = delete;
+};
+
+// The folder of the running program, with a trailing slash; empty when unknown.
+std::string sdlBasePath();
+// SDL's per-user data folder, created when missing; empty when SDL cannot name one.
+std::string sdlPrefPath(const std::string& organisation, const std::string& application);
+// The user's preferred languages as SDL reports them, most preferred first ("de", "en", …).
+std::vector<std::string> sdlPreferredLanguages();
+// A two-button question in a message box; true when the first button was chosen.
+bool sdlAsk(const std::string& title, const std::string& question, const std::string& yes,
+            const std::string& no);
+// Opens a link in the user's browser (xdg-open on Linux). False when SDL could not hand it on.
+bool sdlOpenUrl(const std::string& url);
+// Thumbnails of the given PNG files side by side, columns per row, written as one PNG.
+bool writeContactSheet(const std::vector<std::string>& pngs, const std::string& out, int columns);
+
+}  // namespace eng

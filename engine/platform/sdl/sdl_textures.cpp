@@ -1,0 +1,94 @@
+#include "engine/platform/sdl/sdl_textures.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+#include "engine/platform/sdl/png_header.h"
+#include "engine/platform/sdl/sdl_renderer.h"
+
+namespace eng {
+
+namespace {
+
+// No game image comes near this; a bigger file is not read into memory at all.
+constexpr std::streamoff kMaxFileBytes = 64 << 20;
+
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > kMaxFileBytes) return false;
+    out.resize(std::size_t(size));
+    in.seekg(0);
+    return bool(in.read(reinterpret_cast<char*>(out.data()), size));
+}
+
+std::shared_ptr<Texture> fromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name) {
+    if (!surface) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
+    const int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!tex) return nullptr;
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return SdlRenderer::wrap(tex, name, w, h);
+}
+
+}  // namespace
+
+SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (!TTF_WasInit()) TTF_Init();
+}
+
+SdlTextures::~SdlTextures() {
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+std::shared_ptr<Texture> SdlTextures::loadFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(path, bytes)) return nullptr;
+    return loadMemory(path, bytes);
+}
+
+std::shared_ptr<Texture> SdlTextures::loadMemory(const std::string& name,
+                                                 const std::vector<std::uint8_t>& bytes) {
+    std::uint32_t w = 0, h = 0;
+    if (checkPngHeader(bytes, w, h) != PngCheck::Ok) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    return fromSurface(renderer_, surface, name);
+}
+
+_TTF_Font* SdlTextures::font(const std::string& path, int pointSize) {
+    auto key = std::make_pair(path, pointSize);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) it = fonts_.emplace(key, TTF_OpenFont(path.c_str(), pointSize)).first;
+    return it->second;
+}
+
+std::shared_ptr<Texture> SdlTextures::renderText(const std::string& text, const std::string& fontPath,
+                                                 float size, Color3B color) {
+    const int points = std::max(1, int(std::lround(size)));
+    TTF_Font* f = font(fontPath, points);
+    if (!f) return nullptr;
+    if (text.empty()) {
+        // SDL_ttf refuses to render nothing; an empty label is as tall as its font and draws nothing.
+        auto t = std::make_shared<Texture>();
+        t->name = fontPath;
+        t->height = TTF_FontHeight(f);
+        return t;
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+    return fromSurface(renderer_, surface, text);
+}
+
+}  // namespace eng

@@ -1,0 +1,96 @@
+#include "engine/platform/sdl/sdl_window.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+
+// Height of the window as a share of the display's usable height.
+constexpr float kScreenShare = 0.8f;
+
+void setIcon(SDL_Window* window, const std::string& iconPath) {
+    if (iconPath.empty()) return;
+    SDL_RWops* rw = SDL_RWFromFile(iconPath.c_str(), "rb");
+    if (!rw) return;
+    SDL_Surface* icon = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const std::string& iconPath) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logError("cannot start the video system: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Rect usable{0, 0, 768, 1024};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int height = int(float(usable.h) * kScreenShare);
+    height = std::clamp(height, 256, 1024);
+    const int width = height * 3 / 4;
+
+    std::unique_ptr<SdlWindow> w(new SdlWindow);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        logError("cannot open the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    setIcon(w->window_, iconPath);
+    w->sdlRenderer_ =
+        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!w->sdlRenderer_) w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->sdlRenderer_) {
+        logError("cannot create a renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Size SdlWindow::size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {float(w), float(h)};
+}
+
+void SdlWindow::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+WindowRequest SdlWindow::pump(Stage& stage, int waitMs) {
+    WindowRequest all;
+    SDL_Event event;
+    bool got = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
+    while (got) {
+        const Size s = size();
+        const WindowRequest r = handleSdlEvent(event, stage, touch_, int(s.width), int(s.height));
+        all.quit |= r.quit;
+        all.toggleFullscreen |= r.toggleFullscreen;
+        all.resized |= r.resized;
+        all.minimised |= r.minimised;
+        all.restored |= r.restored;
+        got = SDL_PollEvent(&event) != 0;
+    }
+    return all;
+}
+
+}  // namespace eng
