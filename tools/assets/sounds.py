@@ -216,8 +216,10 @@ def build(entries, out_dir, src_dir, jobs):
         out_path = os.path.join(out_dir, entry.name)
         if not up_to_date(out_path, [recipe, MODULE]):
             todo.append((recipe, out_path))
+    if not todo:
+        return
     # The music takes longest: start it first so the pool finishes together.
     todo.sort(key=lambda job: os.path.getsize(job[0]), reverse=True)
     with concurrent.futures.ProcessPoolExecutor(max_workers=max(1, jobs)) as pool:
-        for done in pool.map(build_one, *zip(*todo)) if todo else []:
+        for done in pool.map(build_one, *zip(*todo)):
             print(f"sound {os.path.basename(done)}", flush=True)
