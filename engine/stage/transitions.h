@@ -23,6 +23,9 @@ public:
     Scene* incoming() const { return incoming_.get(); }
     Scene* outgoing() const { return outgoing_.get(); }
 
+    // Composites the outgoing and incoming scenes through off-screen targets (transitions_draw.cpp).
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity) override;
+
     // Stage internals.
     void begin(std::unique_ptr<Scene> outgoing);
     void advance(float dt);

@@ -1,0 +1,84 @@
+#include <algorithm>
+
+#include "engine/gfx/renderer.h"
+#include "engine/stage/transitions.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kW = 768, kH = 1024;
+// Width of the shadow along the fold of a turning page, canvas units.
+constexpr float kFoldShade = 40;
+
+AffineTransform translation(float x, float y) {
+    return {1, 0, 0, 1, x, y};
+}
+AffineTransform scaling(float sx, float sy, float x, float y) {
+    return {sx, 0, 0, sy, x, y};
+}
+
+// The scene drawn into a canvas-sized target; null when there is no scene or no target.
+std::shared_ptr<Texture> capture(Scene* scene, Renderer& r) {
+    if (!scene) return nullptr;
+    auto target = r.createTarget(int(kW), int(kH));
+    if (!target) return nullptr;
+    r.pushTarget(target);
+    drawTree(*scene, r);
+    r.popTarget();
+    return target;
+}
+
+void paste(Renderer& r, const std::shared_ptr<Texture>& t, const Rect& src, const AffineTransform& where,
+           Color4B tint) {
+    if (t) r.drawTexture(*t, src, src.size, where, tint, BlendMode::Normal);
+}
+
+}  // namespace
+
+void TransitionScene::draw(Renderer& r, const AffineTransform& transform, std::uint8_t opacity) {
+    const float p = std::clamp(progress(), 0.0f, 1.0f);
+    const auto from = capture(outgoing(), r);
+    const auto to = capture(incoming(), r);
+    const Color4B plain{255, 255, 255, opacity};
+    const Rect whole(0, 0, kW, kH);
+    switch (kind()) {
+        case Kind::MoveInLeft:
+            paste(r, from, whole, transform, plain);
+            paste(r, to, whole, transform * translation(-kW * (1 - p), 0), plain);
+            break;
+        case Kind::MoveInRight:
+            paste(r, from, whole, transform, plain);
+            paste(r, to, whole, transform * translation(kW * (1 - p), 0), plain);
+            break;
+        case Kind::ProgressVertical: {
+            // The new scene is uncovered from the bottom up. Source rectangles are in target pixels,
+            // origin top left, so the bottom band starts at kH · (1 − p).
+            paste(r, from, whole, transform, plain);
+            const float h = kH * p;
+            if (h > 0) paste(r, to, Rect(0, kH - h, kW, h), transform, plain);
+            break;
+        }
+        case Kind::ProgressHorizontal: {
+            paste(r, from, whole, transform, plain);
+            const float w = kW * p;
+            if (w > 0) paste(r, to, Rect(0, 0, w, kH), transform, plain);
+            break;
+        }
+        case Kind::PageTurnBackward: {
+            // The old page folds away towards the right edge, darkening as it turns, over the new one.
+            paste(r, to, whole, transform, plain);
+            const float width = kW * (1 - p);
+            if (width <= 0) break;
+            const std::uint8_t shade = std::uint8_t(255 - 110 * p);
+            paste(r, from, whole, transform * scaling(width / kW, 1, kW - width, 0),
+                  {shade, shade, shade, opacity});
+            const float band = std::min(kFoldShade, width);
+            r.fillRect({band, kH}, transform * translation(kW - width, 0),
+                       {0, 0, 0, std::uint8_t(float(opacity) * 0.45f * (1 - p))});
+            break;
+        }
+    }
+}
+
+}  // namespace eng
