@@ -1,0 +1,25 @@
+#include "game/screens/activity_stand_in.h"
+
+#include "engine/core/sprite.h"
+#include "engine/stage/stage.h"
+#include "game/screens/level_screen.h"
+
+bool ActivityStandIn::init() {
+    if (!Screen::init()) return false;
+    if (look_.opensGate) openTouchGate();
+    setKeypadEnabled(true);
+    storeCanvas();
+
+    eng::Sprite* background = addChild(eng::Sprite::create(look_.background));
+    background->setName("background");
+    background->setPosition(canvas(384, 512));
+    background->setScale(sx, sy);
+
+    panel_ = addChild(Setting_Playarea::create(), look_.panelZ);
+    registerTouchListener();
+    return true;
+}
+
+void ActivityStandIn::onBackKey() {
+    eng::Stage::get().replaceScene(level_screen::createScene());
+}

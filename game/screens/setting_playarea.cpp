@@ -1,0 +1,35 @@
+#include "game/screens/setting_playarea.h"
+
+#include "engine/stage/stage.h"
+#include "engine/stage/transitions.h"
+#include "game/screens/level_screen.h"
+
+namespace {
+
+constexpr PanelFeedback kMenuPulse{2, {{{0.6f, 0.2f}, {1.0f, 0.2f}}}};
+
+const PanelStyle kActivityPanel{
+    .stack = {60, 960},
+    .direction = 3,
+    .settingsScale = 0.9f,
+    .settingsTurns = true,
+    .secondImage = "Menu-Button.png",
+    .secondRole = "menu",
+    .shareTapsTwice = false,
+    .feedback = {{{}, {}, kMenuPulse, {}, {}, {}}},
+};
+
+// The button's own squeeze shows before the page starts to turn.
+constexpr float kLeaveAfter = 0.5f;
+
+}  // namespace
+
+Setting_Playarea::Setting_Playarea() : SettingsPanel(kActivityPanel) {}
+
+void Setting_Playarea::onSecondButton() {
+    scheduleOnce("goto_levelScreen", kLeaveAfter, [this](float dt) { goto_levelScreen(dt); });
+}
+
+void Setting_Playarea::goto_levelScreen(float) {
+    eng::Stage::get().replaceScene(eng::pageTurnBackward(2.0f, level_screen::createScene()));
+}
