@@ -4,6 +4,7 @@
 
 #include "desktop/run_loops.h"
 #include "desktop/session.h"
+#include "engine/core/log.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/stage/stage.h"
 #include "engine/stage/view.h"
@@ -21,6 +22,8 @@ int runWindow(Session& session) {
     using Clock = std::chrono::steady_clock;
     eng::Stage& stage = session.stage();
     eng::SdlWindow& window = *session.window();
+    const eng::Size size = window.size();
+    eng::log("quillora: the window is up (%.0fx%.0f)", double(size.width), double(size.height));
     auto last = Clock::now();
     while (!stage.hasEnded()) {
         const eng::WindowRequest r = window.pump(stage, stage.isAnimating() ? 0 : kIdleWaitMs);

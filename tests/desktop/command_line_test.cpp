@@ -1,0 +1,98 @@
+// The real quillora binary from the outside: its flags, its scripts and what a headless run leaves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "run_program.h"
+
+using desktoptest::lines;
+using desktoptest::readFile;
+using desktoptest::runQuillora;
+using desktoptest::TempDir;
+
+namespace {
+
+bool hasLine(const std::string& text, std::initializer_list<std::string> parts) {
+    for (const std::string& l : lines(text))
+        if (std::all_of(parts.begin(), parts.end(),
+                        [&](const std::string& p) { return l.find(p) != std::string::npos; }))
+            return true;
+    return false;
+}
+
+TEST(QuilloraCommandLine, HelpListsEveryFlag) {
+    const auto r = runQuillora({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* flag : {"--headless", "--script", "--trace", "--dump", "--seed", "--data-dir",
+                             "--assets", "--verbose", "--help", "--language", "--exit-answer",
+                             "--engine-demo", "--out", "--rate-link", "--share-link", "--more-games-link"})
+        EXPECT_TRUE(hasLine(r.out, {std::string("  ") + flag + " "}) ||
+                    hasLine(r.out, {std::string("  ") + flag}))
+            << flag << " missing from:\n"
+            << r.out;
+}
+
+TEST(QuilloraCommandLine, BadFlagsAreUsageErrorsNamingTheFlag) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const std::array cases{
+        Case{{"--bogus"}, "--bogus"},
+        Case{{"--headless", "--seed", "twelve"}, "--seed"},
+        Case{{"--headless", "--script"}, "--script"},
+        Case{{"--exit-answer", "maybe"}, "--exit-answer"},
+        Case{{"--language", "english"}, "--language"},
+    };
+    for (const Case& c : cases) {
+        const auto r = runQuillora(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.named;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    }
+}
+
+TEST(QuilloraCommandLine, BadScriptLinesStopTheRunWithTheirLineNumber) {
+    for (const char* bad : {"tap 1", "jump 1 2", "tap x 2", "tap nan 3", "drag 0 0 10 10 0", "wait -1",
+                            "wait 99999", "key home", "shot picture.jpg", "dump"}) {
+        TempDir dir;
+        dir.write("s.txt", std::string("# a comment\nwait 0.1\n") + bad + "\ntap 10 10\n");
+        const auto r =
+            runQuillora({"--headless", "--engine-demo", "--script", (dir / "s.txt").string(), "--data-dir",
+                         dir.path().string(), "--trace", (dir / "t.jsonl").string()});
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.err.find("s.txt:3: "), std::string::npos) << bad << ": " << r.err;
+        // Checked before anything ran: the good line after it was never played.
+        EXPECT_FALSE(hasLine(readFile(dir / "t.jsonl"), {"touch down 10.00 10.00"})) << bad;
+    }
+}
+
+TEST(QuilloraCommandLine, HeadlessScriptPlaysTheDemoAndLeavesTraceShotAndDump) {
+    TempDir dir;
+    dir.write("s.txt", "wait 0.5\ntap 384 700\nkey back\nshot " + (dir / "shot.png").string() + "\ndump " +
+                           (dir / "tree.json").string() + "\n");
+    const auto r =
+        runQuillora({"--headless", "--engine-demo", "--seed", "7", "--script", (dir / "s.txt").string(),
+                     "--trace", (dir / "t.jsonl").string(), "--data-dir", dir.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string trace = readFile(dir / "t.jsonl");
+    EXPECT_TRUE(hasLine(trace, {"input", "touch down 384.00 700.00"})) << trace;
+    EXPECT_TRUE(hasLine(trace, {"input", "key back"}));
+    EXPECT_TRUE(hasLine(trace, {"demo touch 384 700"}));
+    EXPECT_TRUE(hasLine(trace, {"demo back key"}));
+    for (const std::string& l : lines(trace)) EXPECT_EQ(l.front(), '{') << l;
+    EXPECT_GT(readFile(dir / "shot.png").size(), 1000u);
+    EXPECT_NE(readFile(dir / "tree.json").find("demo_layer"), std::string::npos);
+}
+
+TEST(QuilloraCommandLine, ScriptFromStandardInputAnswersDumpsOnStandardOutput) {
+    TempDir dir;
+    const auto r =
+        runQuillora({"--headless", "--engine-demo", "--script", "-", "--data-dir", dir.path().string()},
+                    "wait 0.1\ndump -\ntap 384 600\nbogus\ntap 1 1\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.out.find("demo_layer"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("stdin:4: unknown command 'bogus'"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The desktop's stand-in for the host activity: which methods exist, and what each kind does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "desktop/desktop_host.h"
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+
+namespace {
+
+struct Calls {
+    int asked = 0, left = 0;
+    std::vector<std::string> opened;
+    std::vector<std::string> log;
+};
+
+desktop::DesktopHost makeHost(Calls& calls, bool answerLeave, desktop::DesktopHost::Links links = {}) {
+    return desktop::DesktopHost(
+        {[&calls, answerLeave] { return ++calls.asked, answerLeave; }, [&calls] { ++calls.left; },
+         [&calls](const std::string& url) { return calls.opened.push_back(url), true; }},
+        std::move(links));
+}
+
+// Looks the method up, calls it and releases it, the way the game's bridge does.
+bool call(desktop::DesktopHost& host, const std::string& name, const std::string& signature = "()V") {
+    eng::HostMethod m{"org/quillora/game/AppActivity", name, signature, nullptr, nullptr};
+    if (!host.findStaticMethod(m)) return false;
+    host.callStaticVoid(m);
+    host.releaseClass(m);
+    EXPECT_EQ(m.classRef, nullptr);
+    return true;
+}
+
+class DesktopHostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sink_ = eng::addLogSink([this](eng::LogLevel, const std::string& l) { calls_.log.push_back(l); });
+    }
+    void TearDown() override { eng::removeLogSink(sink_); }
+    Calls calls_;
+    int sink_ = 0;
+};
+
+TEST_F(DesktopHostTest, ExitDialogLeavesOnlyWhenThePlayerSaysSo) {
+    for (bool leave : {false, true}) {
+        Calls calls;
+        auto host = makeHost(calls, leave);
+        ASSERT_TRUE(call(host, "extiDialog"));
+        EXPECT_EQ(calls.asked, 1);
+        EXPECT_EQ(calls.left, leave ? 1 : 0);
+    }
+}
+
+TEST_F(DesktopHostTest, LinksOpenWhenSetAndOnlyLogOtherwise) {
+    auto host = makeHost(calls_, false, {"https://rate.example", "", "https://more.example"});
+    for (const char* m : {"rateUs", "shareApp", "moreGames"}) ASSERT_TRUE(call(host, m)) << m;
+    EXPECT_EQ(calls_.opened, (std::vector<std::string>{"https://rate.example", "https://more.example"}));
+    EXPECT_EQ(std::count(calls_.log.begin(), calls_.log.end(), "host: sharing (no link set)"), 1);
+}
+
+TEST_F(DesktopHostTest, EveryBridgeMethodExistsWithItsSignatureAndNothingElse) {
+    auto host = makeHost(calls_, false);
+    struct Case {
+        const char* name;
+        const char* signature;
+        bool found;
+    };
+    const std::array cases{
+        Case{"showFullAd", "()V", true},      Case{"showChartboost_FULLAD", "()V", true},
+        Case{"AppLovin_FullAd", "()V", true}, Case{"displayVideoAds", "()V", true},
+        Case{"Prealod_fullad", "()V", true},  Case{"playphone_showLederBoard", "()V", true},
+        Case{"Submit_Score", "(J)V", true},   Case{"Submit_Score", "()V", false},
+        Case{"exitDialog", "()V", false},     Case{"rateUs", "(J)V", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(call(host, c.name, c.signature), c.found) << c.name << " " << c.signature;
+    EXPECT_EQ(calls_.asked, 0);
+    EXPECT_TRUE(calls_.opened.empty());
+}
+
+}  // namespace

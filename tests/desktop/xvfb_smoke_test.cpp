@@ -1,0 +1,159 @@
+// The real window under a virtual X server: a real pointer click reaches the stage as a touch at the
+// right canvas point, Escape reaches it as the back key, and the screen shows something.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "run_program.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using desktoptest::lines;
+using desktoptest::readFile;
+using desktoptest::TempDir;
+
+namespace {
+
+std::string findProgram(const std::string& name) {
+    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    for (std::string dir; std::getline(path, dir, ':');)
+        if (fs::exists(fs::path(dir) / name)) return (fs::path(dir) / name).string();
+    return {};
+}
+
+// A background process that is stopped (SIGTERM, then waited for) when the object goes.
+class Background {
+  public:
+    Background(std::vector<std::string> args, const std::vector<std::string>& extraEnv, const fs::path& log) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (char** e = environ; *e; ++e) env_.emplace_back(*e);
+        env_.insert(env_.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<char*> envp;
+        for (auto& e : env_) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Background() { stop(); }
+    // Exit status after SIGTERM, or -1.
+    int stop() {
+        if (pid_ <= 0) return -1;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+  private:
+    pid_t pid_ = 0;
+    std::vector<std::string> env_;
+};
+
+// Waits (without judging how long it took) until the condition holds or a generous limit passes.
+bool eventually(const std::function<bool()>& condition) {
+    for (int i = 0; i < 300; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return condition();
+}
+
+std::string output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+std::string traceLine(const fs::path& trace, const std::string& text) {
+    for (const std::string& l : lines(readFile(trace)))
+        if (l.find(text) != std::string::npos) return l;
+    return {};
+}
+
+TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
+    const std::string xvfb = findProgram("Xvfb");
+    if (xvfb.empty())
+        GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb); the window smoke test is skipped";
+    ASSERT_FALSE(findProgram("xdotool").empty()) << "xdotool is needed (apt-get install xdotool)";
+    ASSERT_FALSE(findProgram("import").empty()) << "imagemagick is needed (apt-get install imagemagick)";
+
+    TempDir dir;
+    const int number = 70 + int(getpid() % 200);
+    const std::string display = ":" + std::to_string(number);
+    Background server({xvfb, display, "-screen", "0", "1024x1280x24", "-nolisten", "tcp"}, {},
+                      dir / "xvfb.log");
+    ASSERT_TRUE(eventually([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); }))
+        << readFile(dir / "xvfb.log");
+
+    const fs::path trace = dir / "t.jsonl";
+    Background game(
+        {QUILLORA_BINARY, "--engine-demo", "--trace", trace.string(), "--data-dir", dir.path().string()},
+        {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, dir / "quillora.log");
+    const std::string x = "DISPLAY=" + display + " ";
+    std::string window;
+    ASSERT_TRUE(eventually([&] {
+        std::istringstream(output(x + "xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null")) >>
+            window;
+        return !window.empty() || !game.running();
+    }));
+    ASSERT_FALSE(window.empty()) << "no window appeared:\n" << readFile(dir / "quillora.log");
+    ASSERT_TRUE(eventually([&] { return !traceLine(trace, "the window is up").empty(); })) << readFile(trace);
+
+    int width = 0, height = 0;
+    for (const std::string& l : lines(output(x + "xdotool getwindowgeometry --shell " + window))) {
+        if (l.rfind("WIDTH=", 0) == 0) width = std::stoi(l.substr(6));
+        if (l.rfind("HEIGHT=", 0) == 0) height = std::stoi(l.substr(7));
+    }
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    EXPECT_EQ(width * 4, height * 3) << "a 3:4 window";
+
+    // A quarter down the middle of the window is canvas (384, 768).
+    output(x + "xdotool mousemove --window " + window + " " + std::to_string(width / 2) + " " +
+           std::to_string(height / 4) + " click 1");
+    ASSERT_TRUE(eventually([&] { return !traceLine(trace, "touch up").empty(); })) << readFile(trace);
+    const std::string down = traceLine(trace, "touch down");
+    float cx = 0, cy = 0;
+    ASSERT_EQ(std::sscanf(down.substr(down.find("touch down")).c_str(), "touch down %f %f", &cx, &cy), 2)
+        << down;
+    EXPECT_NEAR(cx, 384, 768.0 / width + 0.5);
+    EXPECT_NEAR(cy, 768, 1024.0 / height + 0.5);
+    EXPECT_TRUE(eventually([&] { return !traceLine(trace, "demo touch").empty(); }));
+
+    output(x + "xdotool key --window " + window + " Escape");
+    EXPECT_TRUE(eventually([&] { return !traceLine(trace, "demo back key").empty(); })) << readFile(trace);
+    EXPECT_FALSE(traceLine(trace, "key back").empty());
+
+    const fs::path shot = dir / "screen.png";
+    output(x + "import -window root " + shot.string());
+    const std::string colours = output("identify -format %k " + shot.string());
+    EXPECT_GT(std::atoi(colours.c_str()), 8) << "the screen looks blank: " << colours;
+
+    EXPECT_EQ(game.stop(), 0) << readFile(dir / "quillora.log");
+}
+
+}  // namespace
