@@ -22,7 +22,7 @@ import tempfile
 import wave
 
 RATE = 44100
-BITRATE = "96"
+QUALITY = "2"  # lame VBR quality: clean enough that a loop seam survives encoding
 MODULE = os.path.abspath(__file__)
 PREFIX = "sound:"
 
@@ -41,7 +41,8 @@ def note_hz(name):
 
 
 def sox(*args):
-    subprocess.run(["sox", "-V1", *map(str, args)], check=True)
+    # -R: repeatable noise, so a rebuild gives the same file.
+    subprocess.run(["sox", "-R", "-V1", *map(str, args)], check=True)
 
 
 def read_wav(path):
@@ -122,6 +123,17 @@ def crossfade_loop(samples, length, fade):
     return out
 
 
+def quiet_start(loop_samples):
+    """The loop turned to start where it crosses zero most gently.
+
+    The encoder sees silence before the first sample and after the last; starting the loop where the
+    signal is near zero and flat keeps that edge free of the smeared noise (pre-echo) an MP3 frame
+    puts around a step, so the seam stays clean after decoding. A seamless loop may start anywhere."""
+    n = len(loop_samples)
+    best = min(range(n), key=lambda i: abs(loop_samples[i]) + abs(loop_samples[i] - loop_samples[i - 1]))
+    return loop_samples[best:] + loop_samples[:best]
+
+
 def fold_tail(samples, length):
     """Adds what rings past `length` onto the start, as the next pass of the loop would hear it."""
     out = array.array("d", samples[:length])
@@ -144,7 +156,7 @@ def loop(tmp, recipe):
     mix(tmp, [render_layer(tmp, i, layer) for i, layer in enumerate(layers)], mixed)
     samples = read_wav(mixed)
     out = os.path.join(tmp, "out.wav")
-    write_wav(out, normalise(crossfade_loop(samples, length, fade), recipe.get("level", -3)))
+    write_wav(out, normalise(quiet_start(crossfade_loop(samples, length, fade)), recipe.get("level", -3)))
     return out
 
 
@@ -194,7 +206,7 @@ def build_one(recipe_file, out_path):
     with tempfile.TemporaryDirectory(prefix="qsound") as tmp:
         wav = KINDS[recipe["kind"]](tmp, recipe)
         encoded = os.path.join(tmp, "out.mp3")
-        subprocess.run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", BITRATE, wav, encoded], check=True)
+        subprocess.run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-V", QUALITY, wav, encoded], check=True)
         os.makedirs(os.path.dirname(out_path) or ".", exist_ok=True)
         os.replace(encoded, out_path)
     return out_path
