@@ -30,7 +30,7 @@ struct ParticleConfig {
     };
     Color4F startColor, startColorVariance, finishColor, finishColorVariance;
     BlendMode blend = BlendMode::Normal;
-    std::string textureFileName;           // relative to the description file
+    std::string textureFileName;            // relative to the description file
     std::vector<std::uint8_t> textureData;  // decoded embedded image (gunzipped), empty when none
 };
 
@@ -42,11 +42,14 @@ bool loadParticleConfig(const std::string& path, ParticleConfig& out);
 // nothing per frame. Positions of live particles are in the node's parent space (free movement), so a
 // moving emitter leaves a trail.
 class ParticleSystem : public Node {
-public:
+  public:
     explicit ParticleSystem(std::string file);
     explicit ParticleSystem(ParticleConfig config);
+    ~ParticleSystem() override;
     // Null when the file cannot be read (after a warning).
-    static std::unique_ptr<ParticleSystem> create(const std::string& file) { return make<ParticleSystem>(file); }
+    static std::unique_ptr<ParticleSystem> create(const std::string& file) {
+        return make<ParticleSystem>(file);
+    }
     bool init() override;
     const char* className() const override { return "ParticleSystem"; }
 
@@ -61,13 +64,18 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity) override;
     void describe(NodeInfo& info) const override;
 
-private:
+  private:
     struct Particle;
+    bool loadTexture();
+    void emit();
+    void advance(Particle& p, float dt) const;
     void update(float dt);
     std::string file_;
     ParticleConfig config_;
     std::shared_ptr<Texture> texture_;
     std::vector<Particle> particles_;
+    std::vector<Vertex> vertices_;  // kept between frames so drawing allocates nothing
+    std::vector<int> indices_;
     float elapsed_ = 0, emitCounter_ = 0;
     bool active_ = true;
 };

@@ -1,0 +1,254 @@
+// The description-file loader: good files in the forms they come in, broken files refused with a
+// warning naming the file and the fault, out-of-range values capped, and the game's own files.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/fx/particle_system.h"
+#include "plist_writer.h"
+#include "support/harness.h"
+
+using eng::BlendMode;
+using eng::ParticleConfig;
+using fxtest::integer;
+using fxtest::Keys;
+using fxtest::real;
+using fxtest::string;
+
+namespace {
+
+class ParticleLoader : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sink_ = eng::addLogSink([this](eng::LogLevel level, const std::string& line) {
+            if (level == eng::LogLevel::Warning) warnings_.push_back(line);
+        });
+    }
+    void TearDown() override { eng::removeLogSink(sink_); }
+
+    bool load(const std::string& name, const std::string& content, ParticleConfig& out) {
+        return eng::loadParticleConfig(dir_.write(name, content).string(), out);
+    }
+    static Keys with(Keys keys, const std::string& key, const std::string& value) {
+        keys[key] = value;
+        return keys;
+    }
+    static std::string embedded(const std::vector<std::uint8_t>& image) {
+        return string(fxtest::base64(fxtest::gzip(image)));
+    }
+
+    fxtest::TempDir dir_;
+    std::vector<std::string> warnings_;
+    int sink_ = 0;
+};
+
+TEST_F(ParticleLoader, ReadsAGravityEmitter) {
+    ParticleConfig c;
+    ASSERT_TRUE(load("fountain.plist", fxtest::plist(fxtest::gravityKeys()), c));
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(c.emitterType, ParticleConfig::Emitter::Gravity);
+    EXPECT_EQ(c.maxParticles, 50);
+    EXPECT_FLOAT_EQ(c.duration, 0.5f);
+    EXPECT_FLOAT_EQ(c.lifespan, 1);
+    EXPECT_FLOAT_EQ(c.lifespanVariance, 0.25f);
+    EXPECT_FLOAT_EQ(c.angleVariance, 10);
+    EXPECT_FLOAT_EQ(c.speed, 100);
+    EXPECT_EQ(c.gravity, eng::Vec2(3, -200));
+    EXPECT_FLOAT_EQ(c.startSize, 20);
+    EXPECT_FLOAT_EQ(c.finishSize, 4);
+    EXPECT_FLOAT_EQ(c.startColor.r, 0.25f);
+    EXPECT_FLOAT_EQ(c.startColor.g, 0.5f);
+    EXPECT_FLOAT_EQ(c.finishColor.a, 0);
+    EXPECT_EQ(c.blend, BlendMode::Normal);
+    EXPECT_TRUE(c.textureData.empty());
+}
+
+TEST_F(ParticleLoader, ReadsARadiusEmitter) {
+    Keys keys = fxtest::gravityKeys();
+    keys.erase("speed");
+    keys.insert({{"maxRadius", real(120)},
+                 {"maxRadiusVariance", real(8)},
+                 {"minRadius", real(10)},
+                 {"rotatePerSecond", real(-90)},
+                 {"rotatePerSecondVariance", real(15)}});
+    keys["emitterType"] = integer(1);
+    ParticleConfig c;
+    ASSERT_TRUE(load("swirl.plist", fxtest::plist(keys), c));
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(c.emitterType, ParticleConfig::Emitter::Radius);
+    EXPECT_FLOAT_EQ(c.maxRadius, 120);
+    EXPECT_FLOAT_EQ(c.maxRadiusVariance, 8);
+    EXPECT_FLOAT_EQ(c.minRadius, 10);
+    EXPECT_FLOAT_EQ(c.rotatePerSecond, -90);
+    EXPECT_FLOAT_EQ(c.rotatePerSecondVariance, 15);
+}
+
+TEST_F(ParticleLoader, AcceptsTheFormsRealFilesUse) {
+    const auto png = fxtest::makePng(4, 2);
+    struct Form {
+        const char* what;
+        Keys keys;
+        std::function<void(const ParticleConfig&)> check;
+    };
+    const Keys base = fxtest::gravityKeys();
+    const Form forms[] = {
+        {"gzip'd PNG", with(base, "textureImageData", embedded(png)),
+         [&](const ParticleConfig& c) { EXPECT_EQ(c.textureData, png); }},
+        {"PNG without gzip", with(base, "textureImageData", string(fxtest::base64(png))),
+         [&](const ParticleConfig& c) { EXPECT_EQ(c.textureData, png); }},
+        {"counts written as reals", with(with(base, "maxParticles", real(75)), "emitterType", real(0)),
+         [](const ParticleConfig& c) { EXPECT_EQ(c.maxParticles, 75); }},
+        {"duration -1 is forever", with(base, "duration", real(-1)),
+         [](const ParticleConfig& c) { EXPECT_EQ(c.duration, -1); }},
+        {"texture by name", with(base, "textureFileName", string("spark.png")),
+         [](const ParticleConfig& c) { EXPECT_EQ(c.textureFileName, "spark.png"); }},
+        {"GL_SRC_ALPHA, GL_ONE is additive", with(base, "blendFuncDestination", integer(1)),
+         [](const ParticleConfig& c) { EXPECT_EQ(c.blend, BlendMode::Additive); }},
+        {"GL_ONE, GL_ONE is additive",
+         with(with(base, "blendFuncSource", integer(1)), "blendFuncDestination", integer(1)),
+         [](const ParticleConfig& c) { EXPECT_EQ(c.blend, BlendMode::Additive); }},
+        {"GL_ONE, GL_ONE_MINUS_SRC_ALPHA is normal", with(base, "blendFuncSource", integer(1)),
+         [](const ParticleConfig& c) { EXPECT_EQ(c.blend, BlendMode::Normal); }},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        warnings_.clear();
+        ParticleConfig c;
+        ASSERT_TRUE(load("form.plist", fxtest::plist(form.keys), c));
+        EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+        form.check(c);
+    }
+}
+
+TEST_F(ParticleLoader, RefusesBrokenFilesWithOneWarningNamingFileAndFault) {
+    const Keys base = fxtest::gravityKeys();
+    const std::string good = fxtest::plist(base);
+    Keys noLifespan = base;
+    noLifespan.erase("particleLifespan");
+    std::string lonelyKey = good;
+    lonelyKey.replace(lonelyKey.find("</dict>"), 7, "<key>angle2</key>\n</dict>");
+    const std::vector<std::uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> jpeg = {0xff, 0xd8, 0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F'};
+    const std::vector<std::uint8_t> hello = {'h', 'e', 'l', 'l', 'o'};
+
+    struct Broken {
+        const char* what;
+        std::string content;
+        const char* fault;
+    };
+    const Broken cases[] = {
+        {"truncated XML", good.substr(0, good.size() / 2), "not a valid XML file"},
+        {"not a property list", "<html><body/></html>", "no <plist><dict>"},
+        {"empty file", "", "not a valid XML file"},
+        {"string for a number", fxtest::plist(with(base, "maxParticles", string("lots"))),
+         "maxParticles must be a number, not <string>"},
+        {"boolean for a number", fxtest::plist(with(base, "speed", "<true/>")),
+         "speed must be a number, not <true>"},
+        {"dictionary for a colour", fxtest::plist(with(base, "startColorRed", "<dict/>")),
+         "startColorRed must be a number, not <dict>"},
+        {"number for a texture name", fxtest::plist(with(base, "textureFileName", real(3))),
+         "textureFileName must be a string, not <real>"},
+        {"unreadable number", fxtest::plist(with(base, "speed", "<real>fast</real>")),
+         "speed holds a number that cannot be read"},
+        {"infinite number", fxtest::plist(with(base, "angle", "<real>1e999</real>")),
+         "angle holds a number that cannot be read"},
+        {"not a number", fxtest::plist(with(base, "gravityy", "<real>nan</real>")),
+         "gravityy holds a number that cannot be read"},
+        {"missing key", fxtest::plist(noLifespan), "missing key particleLifespan"},
+        {"key without a value", lonelyKey, "key angle2 has no value"},
+        {"unknown emitter type", fxtest::plist(with(base, "emitterType", real(2))), "emitterType must be 0"},
+        {"embedded TIFF", fxtest::plist(with(base, "textureImageData", embedded(tiff))),
+         "TIFF image: refused, only PNG is supported"},
+        {"embedded JPEG", fxtest::plist(with(base, "textureImageData", embedded(jpeg))),
+         "not a PNG image: refused, only PNG is supported"},
+        {"bad base64", fxtest::plist(with(base, "textureImageData", string("iVBO*R"))), "not valid base64"},
+        {"not gzip", fxtest::plist(with(base, "textureImageData", string(fxtest::base64(hello)))),
+         "not gzip data of at most 4 MiB"},
+        {"unpacks too large",
+         fxtest::plist(with(base, "textureImageData", embedded(std::vector<std::uint8_t>(5 << 20, 0)))),
+         "not gzip data of at most 4 MiB"},
+        {"oversized file", good + "<!--" + std::string(1 << 20, ' ') + "-->", "larger than 1 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        warnings_.clear();
+        ParticleConfig config;
+        EXPECT_FALSE(load("broken.plist", c.content, config));
+        ASSERT_EQ(warnings_.size(), 1u);
+        EXPECT_NE(warnings_[0].find("broken.plist"), std::string::npos) << warnings_[0];
+        EXPECT_NE(warnings_[0].find(c.fault), std::string::npos) << warnings_[0];
+    }
+
+    warnings_.clear();
+    ParticleConfig config;
+    EXPECT_FALSE(eng::loadParticleConfig((dir_.path() / "absent.plist").string(), config));
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("absent.plist\": cannot be read"), std::string::npos) << warnings_[0];
+}
+
+TEST_F(ParticleLoader, CapsCountsAndRangesAndSaysSo) {
+    struct Capped {
+        const char* key;
+        std::string value;
+        const char* warning;
+        std::function<void(const ParticleConfig&)> check;
+    };
+    const Capped cases[] = {
+        {"maxParticles", integer(1000000), "maxParticles 1e+06 out of range, capped to 2000",
+         [](const ParticleConfig& c) { EXPECT_EQ(c.maxParticles, 2000); }},
+        {"maxParticles", integer(-5), "capped to 0",
+         [](const ParticleConfig& c) { EXPECT_EQ(c.maxParticles, 0); }},
+        {"particleLifespan", real(1e9), "capped to 60",
+         [](const ParticleConfig& c) { EXPECT_EQ(c.lifespan, 60); }},
+        {"startColorRed", real(7), "capped to 1",
+         [](const ParticleConfig& c) { EXPECT_EQ(c.startColor.r, 1); }},
+        {"startParticleSize", real(-3), "capped to 0",
+         [](const ParticleConfig& c) { EXPECT_EQ(c.startSize, 0); }},
+        {"speed", real(-1e7), "capped to -10000",
+         [](const ParticleConfig& c) { EXPECT_EQ(c.speed, -10000); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        warnings_.clear();
+        ParticleConfig config;
+        ASSERT_TRUE(load("big.plist", fxtest::plist(with(fxtest::gravityKeys(), c.key, c.value)), config));
+        ASSERT_EQ(warnings_.size(), 1u);
+        EXPECT_NE(warnings_[0].find("big.plist"), std::string::npos) << warnings_[0];
+        EXPECT_NE(warnings_[0].find(c.warning), std::string::npos) << warnings_[0];
+        c.check(config);
+    }
+}
+
+// The effects the game shows: each loads cleanly with its texture inside, and only the two that the
+// spa scene moves around and parks (spray and steam) run forever; every other one is never removed,
+// so it must end by itself.
+TEST_F(ParticleLoader, TheGamesDescriptionsLoadWithoutWarnings) {
+    const std::set<std::string> forever = {"shower_particle.plist", "steam.plist"};
+    const char* files[] = {"ExplodingRing.plist",
+                           "dress.plist",
+                           "Complete_Star_Blue_Particle.plist",
+                           "ToolCompleteParticle.plist",
+                           "attrection_star.plist",
+                           "eyebrow.plist",
+                           "like.plist",
+                           "shower_particle.plist",
+                           "steam.plist"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        ParticleConfig c;
+        ASSERT_TRUE(eng::loadParticleConfig((test::assetDir() / file).string(), c));
+        EXPECT_GT(c.maxParticles, 0);
+        EXPECT_GT(c.lifespan, 0);
+        EXPECT_FALSE(c.textureData.empty());
+        if (forever.contains(file)) {
+            EXPECT_EQ(c.duration, -1);
+        } else {
+            EXPECT_GT(c.duration, 0);
+        }
+    }
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+}
+
+}  // namespace
