@@ -8,7 +8,7 @@ class Node;
 
 // Base of every action. An action started in frame N is first stepped in frame N+1 with dt.
 class Action {
-public:
+  public:
     virtual ~Action() = default;
     virtual void startWithTarget(Node* target) { target_ = target; }
     // Advances by dt seconds.
@@ -19,43 +19,43 @@ public:
     void setTag(int t) { tag_ = t; }
     int tag() const { return tag_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = -1;
 };
 
 // An action with a duration (instant actions have 0).
 class FiniteTimeAction : public Action {
-public:
+  public:
     explicit FiniteTimeAction(float duration) : duration_(duration) {}
     float duration() const { return duration_; }
     virtual std::unique_ptr<FiniteTimeAction> clone() const = 0;
 
-protected:
+  protected:
     float duration_;
 };
 
 // Interval action: elapsed time runs from 0 to the duration; update(t) gets t in [0, 1]. The final
 // update sets the exact target value. Leftover time past the end is kept for sequences and repeats.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
     virtual void update(float t) = 0;
-    float elapsed() const { return elapsed_; }
-    // Time beyond the duration in the last step.
+    float elapsed() const { return static_cast<float>(elapsed_); }
+    // Time beyond the duration in the last step (slightly negative when it ended within the tolerance).
     float leftover() const;
 
-protected:
-    float elapsed_ = 0;
-    bool firstTick_ = true;
+  protected:
+    // Kept in double so long runs of 1/60 s steps add up without drift.
+    double elapsed_ = 0;
 };
 
 // Instant action: runs once on its first step.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     ActionInstant() : FiniteTimeAction(0) {}
     void step(float dt) override;
     bool isDone() const override { return done_; }
@@ -65,7 +65,7 @@ public:
         done_ = false;
     }
 
-private:
+  private:
     bool done_ = false;
 };
 

@@ -17,7 +17,7 @@
 namespace eng {
 
 class MoveBy : public ActionInterval {
-public:
+  public:
     MoveBy(float duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
     static std::unique_ptr<MoveBy> create(float duration, Vec2 delta) {
         return std::make_unique<MoveBy>(duration, delta);
@@ -26,13 +26,15 @@ public:
     void update(float t) override;
     std::unique_ptr<FiniteTimeAction> clone() const override { return create(duration_, delta_); }
 
-protected:
+  protected:
     Vec2 delta_;
     Vec2 applied_;  // part of delta_ already added
+    Vec2 start_, finish_;
+    Vec2 last_;  // position this action set last
 };
 
 class MoveTo : public MoveBy {
-public:
+  public:
     MoveTo(float duration, Vec2 target) : MoveBy(duration, {}), end_(target) {}
     static std::unique_ptr<MoveTo> create(float duration, Vec2 target) {
         return std::make_unique<MoveTo>(duration, target);
@@ -40,12 +42,12 @@ public:
     void startWithTarget(Node* target) override;
     std::unique_ptr<FiniteTimeAction> clone() const override { return create(duration_, end_); }
 
-private:
+  private:
     Vec2 end_;
 };
 
 class ScaleTo : public ActionInterval {
-public:
+  public:
     ScaleTo(float duration, float sx, float sy) : ActionInterval(duration), endX_(sx), endY_(sy) {}
     static std::unique_ptr<ScaleTo> create(float duration, float s) {
         return std::make_unique<ScaleTo>(duration, s, s);
@@ -57,12 +59,12 @@ public:
     void update(float t) override;
     std::unique_ptr<FiniteTimeAction> clone() const override { return create(duration_, endX_, endY_); }
 
-private:
+  private:
     float startX_ = 1, startY_ = 1, endX_, endY_;
 };
 
 class RotateTo : public ActionInterval {
-public:
+  public:
     RotateTo(float duration, float degrees) : ActionInterval(duration), end_(degrees) {}
     static std::unique_ptr<RotateTo> create(float duration, float degrees) {
         return std::make_unique<RotateTo>(duration, degrees);
@@ -71,12 +73,12 @@ public:
     void update(float t) override;
     std::unique_ptr<FiniteTimeAction> clone() const override { return create(duration_, end_); }
 
-private:
+  private:
     float start_ = 0, end_;
 };
 
 class RotateBy : public ActionInterval {
-public:
+  public:
     RotateBy(float duration, float degrees) : ActionInterval(duration), delta_(degrees) {}
     static std::unique_ptr<RotateBy> create(float duration, float degrees) {
         return std::make_unique<RotateBy>(duration, degrees);
@@ -85,12 +87,12 @@ public:
     void update(float t) override;
     std::unique_ptr<FiniteTimeAction> clone() const override { return create(duration_, delta_); }
 
-private:
+  private:
     float start_ = 0, delta_;
 };
 
 class FadeTo : public ActionInterval {
-public:
+  public:
     FadeTo(float duration, std::uint8_t opacity) : ActionInterval(duration), end_(opacity) {}
     static std::unique_ptr<FadeTo> create(float duration, std::uint8_t opacity) {
         return std::make_unique<FadeTo>(duration, opacity);
@@ -99,12 +101,12 @@ public:
     void update(float t) override;
     std::unique_ptr<FiniteTimeAction> clone() const override { return create(duration_, end_); }
 
-private:
+  private:
     std::uint8_t start_ = 255, end_;
 };
 
 class DelayTime : public ActionInterval {
-public:
+  public:
     explicit DelayTime(float duration) : ActionInterval(duration) {}
     static std::unique_ptr<DelayTime> create(float duration) { return std::make_unique<DelayTime>(duration); }
     void update(float) override {}
@@ -112,21 +114,21 @@ public:
 };
 
 class Show : public ActionInstant {
-public:
+  public:
     static std::unique_ptr<Show> create() { return std::make_unique<Show>(); }
     void execute() override;
     std::unique_ptr<FiniteTimeAction> clone() const override { return create(); }
 };
 
 class Hide : public ActionInstant {
-public:
+  public:
     static std::unique_ptr<Hide> create() { return std::make_unique<Hide>(); }
     void execute() override;
     std::unique_ptr<FiniteTimeAction> clone() const override { return create(); }
 };
 
 class CallFunc : public ActionInstant {
-public:
+  public:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
     static std::unique_ptr<CallFunc> create(std::function<void()> fn) {
         return std::make_unique<CallFunc>(std::move(fn));
@@ -134,13 +136,13 @@ public:
     void execute() override;
     std::unique_ptr<FiniteTimeAction> clone() const override { return create(fn_); }
 
-private:
+  private:
     std::function<void()> fn_;
 };
 
 // Children back to back; leftover time of one child carries into the next.
 class Sequence : public ActionInterval {
-public:
+  public:
     explicit Sequence(std::vector<std::unique_ptr<FiniteTimeAction>> actions);
     static std::unique_ptr<Sequence> create(std::vector<std::unique_ptr<FiniteTimeAction>> actions) {
         return std::make_unique<Sequence>(std::move(actions));
@@ -151,7 +153,7 @@ public:
     void update(float) override {}
     std::unique_ptr<FiniteTimeAction> clone() const override;
 
-private:
+  private:
     std::vector<std::unique_ptr<FiniteTimeAction>> actions_;
     std::size_t current_ = 0;
     bool done_ = false;
@@ -167,7 +169,7 @@ std::unique_ptr<Sequence> sequence(std::unique_ptr<A>... actions) {
 
 // Restarts its inner action when it ends, carrying leftover time, so cycles do not drift. Never done.
 class RepeatForever : public Action {
-public:
+  public:
     explicit RepeatForever(std::unique_ptr<FiniteTimeAction> inner) : inner_(std::move(inner)) {}
     static std::unique_ptr<RepeatForever> create(std::unique_ptr<FiniteTimeAction> inner) {
         return std::make_unique<RepeatForever>(std::move(inner));
@@ -176,13 +178,13 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
 
-private:
+  private:
     std::unique_ptr<FiniteTimeAction> inner_;
 };
 
 // Penner's back easing, s = 1.70158 (in-out uses s · 1.525), wrapped around an interval action.
 class EaseBackOut : public ActionInterval {
-public:
+  public:
     explicit EaseBackOut(std::unique_ptr<ActionInterval> inner);
     static std::unique_ptr<EaseBackOut> create(std::unique_ptr<ActionInterval> inner) {
         return std::make_unique<EaseBackOut>(std::move(inner));
@@ -192,12 +194,12 @@ public:
     void update(float t) override;
     std::unique_ptr<FiniteTimeAction> clone() const override;
 
-private:
+  private:
     std::unique_ptr<ActionInterval> inner_;
 };
 
 class EaseBackInOut : public ActionInterval {
-public:
+  public:
     explicit EaseBackInOut(std::unique_ptr<ActionInterval> inner);
     static std::unique_ptr<EaseBackInOut> create(std::unique_ptr<ActionInterval> inner) {
         return std::make_unique<EaseBackInOut>(std::move(inner));
@@ -207,14 +209,14 @@ public:
     void update(float t) override;
     std::unique_ptr<FiniteTimeAction> clone() const override;
 
-private:
+  private:
     std::unique_ptr<ActionInterval> inner_;
 };
 
 // Frame animation of a sprite: a list of image files, delay seconds per frame. The sprite's texture
 // rectangle is kept (Sprite::setTexture).
 class Animate : public ActionInterval {
-public:
+  public:
     Animate(std::vector<std::string> frames, float delayPerFrame);
     static std::unique_ptr<Animate> create(std::vector<std::string> frames, float delayPerFrame) {
         return std::make_unique<Animate>(std::move(frames), delayPerFrame);
@@ -223,7 +225,7 @@ public:
     void update(float t) override;
     std::unique_ptr<FiniteTimeAction> clone() const override { return create(frames_, delay_); }
 
-private:
+  private:
     std::vector<std::string> frames_;
     float delay_;
     int shown_ = -1;

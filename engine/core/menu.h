@@ -13,7 +13,7 @@ using ButtonCallback = std::function<void(ImageButton* sender)>;
 
 // A button with a normal and a pressed image. It lives inside a Menu, which does its touch handling.
 class ImageButton : public Node {
-public:
+  public:
     ImageButton(std::string normal, std::string pressed, ButtonCallback callback);
     static std::unique_ptr<ImageButton> create(const std::string& normal, const std::string& pressed,
                                                ButtonCallback callback) {
@@ -40,7 +40,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity) override;
     void describe(NodeInfo& info) const override;
 
-private:
+  private:
     std::string normal_, pressed_;
     ButtonCallback callback_;
     bool enabled_ = true;
@@ -53,7 +53,7 @@ private:
 // and is swallowed; the button fires on touch-up when the finger is still on it. A disabled or hidden
 // menu claims nothing. Ignores its anchor; its origin is its position.
 class Menu : public Node {
-public:
+  public:
     Menu();
     static std::unique_ptr<Menu> create() { return make<Menu>(); }
     // A menu holding one button, placed at the menu's origin.
@@ -64,8 +64,9 @@ public:
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 
-private:
+  private:
     ImageButton* buttonAt(Vec2 world) const;
+    ImageButton* pressedButton() const;
     bool enabled_ = true;
     ImageButton* selected_ = nullptr;
 };

@@ -28,7 +28,7 @@ std::unique_ptr<T> make(Args&&... args) {
 // Removing a node (or replacing its scene) while events, timers or actions run destroys it at the end
 // of the frame, never under the caller.
 class Node {
-public:
+  public:
     Node();
     virtual ~Node();
     Node(const Node&) = delete;
@@ -75,7 +75,10 @@ public:
     // Layers, scenes and menus ignore their anchor: their origin is their position.
     bool ignoresAnchor() const { return ignoreAnchor_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float scale() const { return scaleX_; }
@@ -151,14 +154,16 @@ public:
     void stepTimers(float dt, std::uint64_t frame);
     bool hasActionsOrTimers() const;
 
-protected:
+  protected:
     bool ignoreAnchor_ = false;
 
-private:
+  private:
     struct Timer;
     struct Running;
     void sortChildren() const;
-    void setRunningRecursive(bool on);
+    // Actions and timers that were waiting while the node was off stage start from the next frame.
+    void restartClocks();
+    void discardStopped();
 
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> owned_;
@@ -182,13 +187,16 @@ private:
 
     std::vector<std::unique_ptr<Running>> actions_;
     std::vector<std::unique_ptr<Timer>> timers_;
+    // While stepping, stopped actions and timers are only marked; they are erased after the step, so an
+    // action or timer that stops itself (or its node's others) is never destroyed under its caller.
+    bool stepping_ = false;
     std::vector<std::unique_ptr<TouchListener>> touchListeners_;
 };
 
 // What a dump shows of a node.
 struct NodeInfo {
-    std::string image;   // image file name, empty when none
-    std::string text;    // label text
+    std::string image;  // image file name, empty when none
+    std::string text;   // label text
 };
 
 }  // namespace eng

@@ -16,13 +16,13 @@ enum class BlendMode { Normal, Additive };
 struct Vertex {
     Vec2 position;  // canvas units
     Color4B color;
-    Vec2 uv;        // 0..1 texture coordinates
+    Vec2 uv;  // 0..1 texture coordinates
 };
 
 // What the drawing traversal needs of a backend. Coordinates are canvas units (origin bottom left,
 // y up); the backend maps the 768 × 1024 canvas onto its target with exact fit.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void beginFrame(Color4B clear) = 0;
     virtual void endFrame() = 0;

@@ -23,7 +23,7 @@ struct InputEvent {
 // The one global dispatcher with an on/off switch. While off, touch and key events are dropped, never
 // queued. Queued events are delivered at the start of the next frame to the running scene.
 class EventDispatcher {
-public:
+  public:
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 
@@ -32,14 +32,17 @@ public:
     void deliver(Scene* scene);
     // Forgets claimed touches whose listeners are gone (scene replaced).
     void reset();
+    // A listener being destroyed: it gets no more moves or ups.
+    void forget(const TouchListener* listener);
 
-private:
+  private:
     void deliverTouch(Scene* scene, const InputEvent& e);
     void deliverKey(Scene* scene, KeyCode key);
 
     bool enabled_ = true;
     std::vector<InputEvent> queue_;
     std::vector<TouchListener*> claimed_;
+    Vec2 touchStart_;
 };
 
 }  // namespace eng

@@ -25,7 +25,7 @@ struct Services {
     HostCalls* host = nullptr;
     KeyValueStore* store = nullptr;
     TextureCache* textures = nullptr;
-    Renderer* renderer = nullptr;  // null: frames only update, nothing is drawn
+    Renderer* renderer = nullptr;       // null: frames only update, nothing is drawn
     std::string deviceLanguage = "en";  // two-letter code
 };
 
@@ -34,7 +34,7 @@ struct Services {
 // Frame order: deliver queued input; advance actions by dt; fire due timers and per-frame callbacks;
 // apply a pending scene replacement (the old scene is destroyed then); destroy removed nodes; draw.
 class Stage {
-public:
+  public:
     explicit Stage(Services services);
     ~Stage();
     Stage(const Stage&) = delete;
@@ -45,6 +45,8 @@ public:
     static Stage& get();
 
     const Services& services() const { return services_; }
+    // Swaps the services (a test reopening its store).
+    void setServices(Services services) { services_ = std::move(services); }
     Audio& audio() const;
     HostCalls& host() const;
     KeyValueStore& store() const;
@@ -78,6 +80,8 @@ public:
     void setView(std::unique_ptr<View> view);
     // Always the design size under exact fit (768 × 1024 for this game).
     Size visibleSize() const;
+    // The current stage's visible size; the 768 × 1024 design size when no stage exists.
+    static Size canvasSize();
     Size winSize() const { return visibleSize(); }
     // Window pixels (origin top left, y down) to canvas units (origin bottom left, y up).
     Vec2 viewToCanvas(Vec2 viewPoint) const;
@@ -97,8 +101,11 @@ public:
     // Engine internal: a node removed from the tree waits here until the end of the frame.
     void retire(std::unique_ptr<Node> node);
 
-private:
+  private:
     void applyReplacement();
+    void finishTransition();
+    void enter(std::unique_ptr<Scene> scene, const char* how);
+    void advance(Scene& scene, float dt);
 
     Services services_;
     std::unique_ptr<Scene> running_;

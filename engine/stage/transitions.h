@@ -11,7 +11,7 @@ namespace eng {
 // timers advance) and the outgoing scene is frozen; at its end the incoming scene becomes the running
 // scene and the outgoing one is destroyed.
 class TransitionScene : public Scene {
-public:
+  public:
     enum class Kind { MoveInLeft, MoveInRight, ProgressVertical, ProgressHorizontal, PageTurnBackward };
 
     TransitionScene(Kind kind, float duration, std::unique_ptr<Scene> incoming);
@@ -32,10 +32,10 @@ public:
     bool finished() const;
     std::unique_ptr<Scene> takeIncoming();
 
-private:
+  private:
     Kind kind_;
     float duration_;
-    float elapsed_ = 0;
+    double elapsed_ = 0;
     std::unique_ptr<Scene> incoming_;
     std::unique_ptr<Scene> outgoing_;
 };

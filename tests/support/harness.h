@@ -24,7 +24,7 @@ namespace test {
 // A headless stage for one test: fixed dt of 1/60 s, a store in a fresh temporary folder, recording
 // audio and host, captured log and trace. Assets come from the asset build (QUILLORA_ASSET_DIR).
 class Harness {
-public:
+  public:
     struct Options {
         std::string deviceLanguage = "en";
         std::filesystem::path dataDir;  // empty: a new temporary folder, removed afterwards
@@ -44,7 +44,8 @@ public:
     void run(std::unique_ptr<eng::Scene> scene);
     eng::Scene* scene() const;
 
-    // Input in canvas units; each queues the events and runs one frame so they are delivered.
+    // Input in canvas units; each queues its event and runs one frame so it is delivered. A tap is a
+    // down and an up in two frames, as a finger gives them.
     void tap(float x, float y);
     void down(float x, float y);
     void move(float x, float y);
@@ -68,7 +69,7 @@ public:
     int countLogged(const std::string& line) const;
     void clearTrace();
 
-private:
+  private:
     Options options_;
     std::filesystem::path dataDir_;
     bool ownDataDir_ = false;
@@ -78,7 +79,6 @@ private:
     std::unique_ptr<eng::TextureSource> textureSource_;
     std::unique_ptr<eng::TextureCache> textures_;
     std::unique_ptr<eng::Stage> stage_;
-    int logSink_ = 0;
 };
 
 // Folder of the built assets.

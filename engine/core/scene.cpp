@@ -1,0 +1,32 @@
+#include "engine/core/scene.h"
+
+#include "engine/gfx/renderer.h"
+#include "engine/stage/stage.h"
+
+namespace eng {
+
+Scene::Scene() {
+    ignoreAnchor_ = true;
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Stage::canvasSize());
+}
+
+Layer::Layer() {
+    ignoreAnchor_ = true;
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Stage::canvasSize());
+}
+
+void Layer::onKeyReleased(KeyCode) {}
+
+ColorLayer::ColorLayer(Color4B color) : fill_(color) {
+    setColor({color.r, color.g, color.b});
+    setOpacity(color.a);
+}
+
+void ColorLayer::draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity) {
+    const Color3B c = color();
+    renderer.fillRect(contentSize(), transform, Color4B{c.r, c.g, c.b, opacity});
+}
+
+}  // namespace eng

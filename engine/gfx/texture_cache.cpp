@@ -1,0 +1,26 @@
+#include "engine/gfx/texture_cache.h"
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
+    if (auto it = cache_.find(file); it != cache_.end()) return it->second;
+    std::shared_ptr<Texture> texture = source_.loadFile(Assets::path(file));
+    if (texture)
+        texture->name = file;
+    else
+        logWarning("image not found or not readable: %s", file.c_str());
+    // A failed name is remembered too, so it is reported once.
+    cache_.emplace(file, texture);
+    return texture;
+}
+
+std::shared_ptr<Texture> TextureCache::text(const std::string& text, const std::string& fontFile, float size,
+                                            Color3B color) {
+    std::shared_ptr<Texture> texture = source_.renderText(text, Assets::path(fontFile), size, color);
+    if (!texture) logWarning("font not found or not readable: %s", fontFile.c_str());
+    return texture;
+}
+
+}  // namespace eng

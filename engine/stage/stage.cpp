@@ -1,0 +1,271 @@
+#include "engine/stage/stage.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/audio/recording_audio.h"
+#include "engine/core/frame_clock.h"
+#include "engine/core/scene.h"
+#include "engine/core/trace.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/texture_cache.h"
+#include "engine/platform/recording_host.h"
+#include "engine/stage/transitions.h"
+#include "engine/stage/view.h"
+#include "engine/storage/key_value_store.h"
+
+namespace eng {
+
+namespace {
+
+std::vector<Stage*>& stages() {
+    static std::vector<Stage*> live;
+    return live;
+}
+
+// Stand-ins for services a stage was started without: silent, in memory, drawing nothing.
+class NoTextures : public TextureSource {
+  public:
+    std::shared_ptr<Texture> loadFile(const std::string&) override { return nullptr; }
+    std::shared_ptr<Texture> loadMemory(const std::string&, const std::vector<std::uint8_t>&) override {
+        return nullptr;
+    }
+    std::shared_ptr<Texture> renderText(const std::string&, const std::string&, float, Color3B) override {
+        return nullptr;
+    }
+};
+
+struct Fallbacks {
+    RecordingAudio audio;
+    RecordingHost host;
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::inMemory();
+    NoTextures source;
+    TextureCache textures{source};
+};
+
+Fallbacks& fallbacks() {
+    static Fallbacks f;
+    return f;
+}
+
+// The screen class a scene shows, for the trace: its first child's class.
+std::string describeScene(const Scene& scene) {
+    if (!scene.name().empty()) return scene.name();
+    const auto& kids = scene.children();
+    return kids.empty() ? scene.className() : kids.front()->className();
+}
+
+const char* kindName(TransitionScene::Kind kind) {
+    switch (kind) {
+        case TransitionScene::Kind::MoveInLeft:
+            return "MoveInLeft";
+        case TransitionScene::Kind::MoveInRight:
+            return "MoveInRight";
+        case TransitionScene::Kind::ProgressVertical:
+            return "ProgressVertical";
+        case TransitionScene::Kind::ProgressHorizontal:
+            return "ProgressHorizontal";
+        case TransitionScene::Kind::PageTurnBackward:
+            return "PageTurnBackward";
+    }
+    return "?";
+}
+
+void collect(Node& node, std::vector<Node*>& out) {
+    out.push_back(&node);
+    for (Node* c : node.children()) collect(*c, out);
+}
+
+}  // namespace
+
+Stage::Stage(Services services) : services_(std::move(services)) {
+    stages().push_back(this);
+    setCurrentFrame(0);
+    Trace::shared().setFrame(0);
+}
+
+Stage::~Stage() {
+    if (running_) running_->onExit();
+    running_.reset();
+    pending_.reset();
+    while (!retired_.empty()) {
+        auto gone = std::move(retired_);
+        retired_.clear();
+    }
+    std::erase(stages(), this);
+}
+
+Stage* Stage::current() {
+    return stages().empty() ? nullptr : stages().back();
+}
+
+Stage& Stage::get() {
+    Stage* stage = current();
+    if (!stage) {
+        std::fputs("no stage is running\n", stderr);
+        std::abort();
+    }
+    return *stage;
+}
+
+Audio& Stage::audio() const {
+    return services_.audio ? *services_.audio : fallbacks().audio;
+}
+
+HostCalls& Stage::host() const {
+    return services_.host ? *services_.host : fallbacks().host;
+}
+
+KeyValueStore& Stage::store() const {
+    return services_.store ? *services_.store : *fallbacks().store;
+}
+
+TextureCache& Stage::textures() const {
+    return services_.textures ? *services_.textures : fallbacks().textures;
+}
+
+void Stage::runWithScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    if (running_) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    enter(std::move(scene), "run");
+}
+
+void Stage::replaceScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    // An earlier request of this frame loses; it never ran, but its factory's caller may still be on
+    // the stack, so it goes with the frame's other leftovers.
+    if (pending_) retire(std::move(pending_));
+    pending_ = std::move(scene);
+}
+
+Scene* Stage::runningScene() const {
+    return running_.get();
+}
+
+bool Stage::hasPendingReplacement() const {
+    return pending_ != nullptr;
+}
+
+void Stage::enter(std::unique_ptr<Scene> scene, const char* how) {
+    dispatcher_.reset();
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene.get())) {
+        std::unique_ptr<Scene> outgoing = std::move(running_);
+        if (outgoing) outgoing->onExit();
+        transition->begin(std::move(outgoing));
+        dispatcher_.setEnabled(false);
+        running_ = std::move(scene);
+        running_->onEnter();
+        Scene* incoming = transition->incoming();
+        Trace::shared().emit("scene", std::string("transition ") + kindName(transition->kind()) + " " +
+                                          (incoming ? describeScene(*incoming) : std::string()));
+        return;
+    }
+    if (running_) {
+        running_->onExit();
+        running_.reset();
+    }
+    running_ = std::move(scene);
+    running_->onEnter();
+    Trace::shared().emit("scene", std::string(how) + " " + describeScene(*running_));
+}
+
+void Stage::finishTransition() {
+    auto* transition = dynamic_cast<TransitionScene*>(running_.get());
+    if (!transition) return;
+    std::unique_ptr<Scene> incoming = transition->takeIncoming();
+    running_->onExit();
+    running_ = std::move(incoming);
+    dispatcher_.reset();
+    dispatcher_.setEnabled(true);
+    if (running_) Trace::shared().emit("scene", "arrive " + describeScene(*running_));
+}
+
+void Stage::applyReplacement() {
+    auto* transition = dynamic_cast<TransitionScene*>(running_.get());
+    // A new request cuts a running transition short: its incoming scene is the one replaced.
+    if (transition && (transition->finished() || pending_)) finishTransition();
+    if (pending_) enter(std::move(pending_), "replace");
+}
+
+void Stage::advance(Scene& scene, float dt) {
+    std::vector<Node*> nodes;
+    collect(scene, nodes);
+    for (Node* n : nodes) n->stepActions(dt, frame_);
+    for (Node* n : nodes) n->stepTimers(dt, frame_);
+}
+
+void Stage::runFrame(float dt) {
+    if (!animating_) return;
+    ++frame_;
+    setCurrentFrame(frame_);
+    Trace::shared().setFrame(frame_);
+    inFrame_ = true;
+    auto* transition = dynamic_cast<TransitionScene*>(running_.get());
+    Scene* active = transition ? transition->incoming() : running_.get();
+    dispatcher_.deliver(active);
+    if (active) advance(*active, dt);
+    if (transition) transition->advance(dt);
+    applyReplacement();
+    while (!retired_.empty()) {
+        auto gone = std::move(retired_);
+        retired_.clear();
+    }
+    inFrame_ = false;
+    if (services_.renderer) draw();
+}
+
+void Stage::setView(std::unique_ptr<View> view) {
+    view_ = std::move(view);
+}
+
+Size Stage::visibleSize() const {
+    return view_ ? view_->designResolution() : Size{768, 1024};
+}
+
+Size Stage::canvasSize() {
+    Stage* stage = current();
+    return stage ? stage->visibleSize() : Size{768, 1024};
+}
+
+Vec2 Stage::viewToCanvas(Vec2 p) const {
+    const Size design = visibleSize();
+    const Size frame = view_ ? view_->frameSize() : design;
+    if (frame.width <= 0 || frame.height <= 0) return {};
+    return {p.x * design.width / frame.width, design.height - p.y * design.height / frame.height};
+}
+
+void Stage::touchInView(TouchPhase phase, Vec2 viewPoint) {
+    touchInCanvas(phase, viewToCanvas(viewPoint));
+}
+
+void Stage::touchInCanvas(TouchPhase phase, Vec2 canvasPoint) {
+    InputEvent e;
+    e.type = InputEvent::Type::Touch;
+    e.phase = phase;
+    e.location = canvasPoint;
+    dispatcher_.queue(e);
+}
+
+void Stage::keyReleased(KeyCode key) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyRelease;
+    e.key = key;
+    dispatcher_.queue(e);
+}
+
+void Stage::draw() {
+    Renderer* renderer = services_.renderer;
+    if (!renderer) return;
+    renderer->beginFrame({0, 0, 0, 255});
+    if (running_) drawTree(*running_, *renderer);
+    renderer->endFrame();
+}
+
+void Stage::retire(std::unique_ptr<Node> node) {
+    if (node) retired_.push_back(std::move(node));
+}
+
+}  // namespace eng
