@@ -48,7 +48,7 @@ TEST_F(Description, ShowsNineBlackLinesTopToBottom) {
 }
 
 TEST_F(Description, ATouchOnTheTextDoesNothing) {
-    h.clearTrace();
+    test::forget(h);
     test::tapOn(h, "text_line_5");
     h.frames(1);
     EXPECT_TRUE(h.effectsPlayed().empty());

@@ -34,7 +34,7 @@ TEST_F(Hub, BuildingItAsksForAFullScreenAdvert) {
 }
 
 TEST_F(Hub, ChecksTheStoreForTheUnlockOnEveryFrame) {
-    h.clearTrace();
+    test::forget(h);
     h.frames(10);
     EXPECT_EQ(h.countLogged("4.1"), 10);
     EXPECT_EQ(h.countLogged("5"), 0);
@@ -70,7 +70,7 @@ TEST(HubActivities, AButtonClosesTheGateAtOnceAndOpensItsActivityASecondLater) {
         EXPECT_EQ(test::count(hub.effectsPlayed(), "level_viewtap.mp3"), 1) << c.button;
 
         // For the second that follows, nothing the player does counts.
-        hub.clearTrace();
+        test::forget(hub);
         test::tapOn(hub, c.button);
         test::tapOn(hub, "home_button");
         hub.pressBack();

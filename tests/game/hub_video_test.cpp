@@ -30,7 +30,7 @@ TEST(VideoAdvert, ItsButtonBlocksInputForEightTenthsOfASecond) {
         test::Harness h;
         h.run(c.scene());
         h.advance(1.1);
-        h.clearTrace();
+        test::forget(h);
 
         test::tapOn(h, "video_button");
         EXPECT_EQ(h.hostCalls(), std::vector<std::string>{"displayVideoAds ()V"}) << c.screen;

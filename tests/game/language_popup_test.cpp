@@ -52,14 +52,17 @@ TEST_F(LanguagePopup, ChoosingALanguageStoresItAndRebuildsTheMenuWithItsTitle) {
 
 TEST_F(LanguagePopup, HiddenButtonsCannotBePressedAndTheBlockerSwallowsTouches) {
     ASSERT_NE(popup, nullptr);
-    h.clearTrace();
-    // Before the first second the language buttons are hidden, before the second one the close button.
+    test::forget(h);
+    // During the first second the language buttons are hidden; the main menu's own buttons lie under
+    // the blocker.
     test::tapOn(h, *inPopup("language_button_6"));
-    h.advance(1.9);
-    test::tapOn(h, *inPopup("close_button"));
-    // The main menu's own buttons lie under the blocker.
+    test::tapOn(h, *inPopup("language_button_11"));
     test::tapOn(h, "play_button");
     test::tapOn(h, "video_button");
+    test::tapOn(h, "language_button");
+    // The close button has reached its place but stays hidden until the second second is over.
+    h.advance(1.5);
+    test::tapOn(h, *inPopup("close_button"));
     h.frames(1);
 
     EXPECT_EQ(h.store().getInteger(store_key::set_language), 0);
@@ -67,6 +70,7 @@ TEST_F(LanguagePopup, HiddenButtonsCannotBePressedAndTheBlockerSwallowsTouches) 
     EXPECT_TRUE(h.hostCalls().empty());
     EXPECT_EQ(test::runningScreen(h), "HelloWorld");
     EXPECT_EQ(test::runningTransition(h), nullptr);
+    EXPECT_EQ(h.findAll("language_popup").size(), 1u);
     EXPECT_EQ(popup->position(), eng::Vec2(0, 0));
 }
 

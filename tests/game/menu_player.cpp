@@ -27,6 +27,12 @@ void tapOn(Harness& h, const eng::Node& node) {
     h.tap(at.x, at.y);
 }
 
+void forget(Harness& h) {
+    h.clearTrace();
+    h.audio().clear();
+    h.host().clear();
+}
+
 eng::TransitionScene* runningTransition(Harness& h) {
     return dynamic_cast<eng::TransitionScene*>(h.stage().runningScene());
 }

@@ -17,6 +17,9 @@ eng::Vec2 centreOf(const eng::Node& node);
 void tapOn(Harness& h, const std::string& name);
 void tapOn(Harness& h, const eng::Node& node);
 
+// Forgets what was traced, heard and called so far; a test then looks only at what follows.
+void forget(Harness& h);
+
 // The transition running now, or null.
 eng::TransitionScene* runningTransition(Harness& h);
 // Class name of the running scene's screen layer (during a transition: of the incoming one).

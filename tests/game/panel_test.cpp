@@ -123,7 +123,7 @@ TEST(Panel, ShareAndMoreGamesGoToTheHost) {
         const PanelCase& panel = kPanels[p.panel];
         test::Harness h;
         openPanel(h, panel);
-        h.clearTrace();
+        test::forget(h);
         test::tapOn(h, p.button);
         const std::string what = std::string(panel.screen) + " " + p.button;
         EXPECT_EQ(h.hostCalls(), std::vector<std::string>{p.hostCall}) << what;

@@ -59,7 +59,7 @@ TEST(RateUsOpening, BothTheEntryAndTheLockOpenThePopupWhileLocked) {
 
 TEST_F(RateUs, RateUnlocksAtOnceAndTheHubShowsItOnItsNextFrame) {
     ASSERT_NE(openPopup("lock_button"), nullptr);
-    h.clearTrace();
+    test::forget(h);
     test::tapOn(h, "rate_button");
     EXPECT_EQ(h.hostCalls(), std::vector<std::string>{"rateUs ()V"});
     EXPECT_EQ(h.store().getInteger(store_key::chack_lock_level), 2);
@@ -96,7 +96,7 @@ TEST_F(RateUs, CancelWritesNothingAndTheNextPressAddsASecondPopup) {
 
 TEST_F(RateUs, TheShownPopupKeepsTouchesFromTheHub) {
     ASSERT_NE(openPopup("dressup_button"), nullptr);
-    h.clearTrace();
+    test::forget(h);
     test::tapOn(h, "home_button");
     test::tapOn(h, "video_button");
     test::tapOn(h, "spa_button");
