@@ -156,7 +156,7 @@ TEST(Panel, MenuButtonTurnsThePageBackToTheHub) {
     EXPECT_EQ(test::runningScreen(h), "level_screen");
 }
 
-TEST(Panel, TheSpaKeepsItsPanelAsTheSpaPanel) {
+TEST(Panel, TheSpaKeepsItsPanelAsTheSpaPanelWhileItRuns) {
     test::Harness h;
     resetGameState();
     h.run(spa_screen_playarea::createScene());
@@ -164,6 +164,12 @@ TEST(Panel, TheSpaKeepsItsPanelAsTheSpaPanel) {
     ASSERT_NE(g_spa_setting_panel, nullptr);
     EXPECT_EQ(g_spa_setting_panel, h.find("settings_panel"));
     EXPECT_EQ(g_spa_setting_panel->localZOrder(), 5);
+
+    // Leaving the spa takes its panel along; the global must not point at it any more.
+    h.pressBack();
+    h.frames(1);
+    ASSERT_EQ(test::runningScreen(h), "level_screen");
+    EXPECT_EQ(g_spa_setting_panel, nullptr);
 }
 
 }  // namespace
