@@ -28,7 +28,7 @@ struct ParticleConfig {
     struct Color4F {
         float r = 1, g = 1, b = 1, a = 1;
     };
-    Color4F startColor, startColorVariance, finishColor, finishColorVariance;
+    Color4F startColor, startColorVariance{0, 0, 0, 0}, finishColor, finishColorVariance{0, 0, 0, 0};
     BlendMode blend = BlendMode::Normal;
     std::string textureFileName;            // relative to the description file
     std::vector<std::uint8_t> textureData;  // decoded embedded image (gunzipped), empty when none

@@ -7,8 +7,8 @@
 
 #include "engine/core/log.h"
 #include "engine/fx/particle_system.h"
-#include "plist_writer.h"
-#include "support/harness.h"
+#include "tests/fx/plist_writer.h"
+#include "tests/support/harness.h"
 
 using eng::BlendMode;
 using eng::ParticleConfig;
@@ -61,6 +61,9 @@ TEST_F(ParticleLoader, ReadsAGravityEmitter) {
     EXPECT_FLOAT_EQ(c.startColor.r, 0.25f);
     EXPECT_FLOAT_EQ(c.startColor.g, 0.5f);
     EXPECT_FLOAT_EQ(c.finishColor.a, 0);
+    // Keys the file leaves out take neutral values: no colour spread.
+    EXPECT_FLOAT_EQ(c.startColorVariance.r, 0);
+    EXPECT_FLOAT_EQ(c.finishColorVariance.a, 0);
     EXPECT_EQ(c.blend, BlendMode::Normal);
     EXPECT_TRUE(c.textureData.empty());
 }

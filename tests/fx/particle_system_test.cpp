@@ -9,8 +9,8 @@
 #include "engine/fx/particle_system.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/texture.h"
-#include "plist_writer.h"
-#include "support/harness.h"
+#include "tests/fx/plist_writer.h"
+#include "tests/support/harness.h"
 
 using eng::ParticleConfig;
 using eng::ParticleSystem;

@@ -1,4 +1,4 @@
-#include "plist_writer.h"
+#include "tests/fx/plist_writer.h"
 
 #include <zlib.h>
 
