@@ -10,7 +10,7 @@ void setAppActivityClassName(const char* path);
 // The bridge to the host activity: each operation looks up one static method, calls it, releases the
 // class reference and writes its log line whether or not the call was made.
 class AdmobHelper {
-public:
+  public:
     AdmobHelper() = delete;
 
     static bool isAdShowing;
