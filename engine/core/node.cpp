@@ -102,10 +102,10 @@ void Node::setLocalZOrder(int z) {
     if (parent_) parent_->orderDirty_ = true;
 }
 
+// From the root down, rounding as the drawing traversal does.
 std::uint8_t Node::displayedOpacity() const {
-    unsigned o = opacity_;
-    for (const Node* p = parent_; p; p = p->parent_) o = o * p->opacity_ / 255;
-    return static_cast<std::uint8_t>(o);
+    if (!parent_) return opacity_;
+    return static_cast<std::uint8_t>(unsigned{parent_->displayedOpacity()} * opacity_ / 255);
 }
 
 bool Node::isVisibleInTree() const {
