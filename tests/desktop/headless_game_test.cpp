@@ -1,0 +1,62 @@
+// Headless runs of the game itself: the built-in visit of every screen, and the exit question
+// answered from the command line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "desktop/demo_visit.h"
+#include "run_program.h"
+
+namespace fs = std::filesystem;
+using desktoptest::readFile;
+using desktoptest::runQuillora;
+using desktoptest::TempDir;
+
+namespace {
+
+TEST(QuilloraHeadless, WithoutAScriptTheVisitWritesEveryScreenAndAContactSheet) {
+    struct Case {
+        std::vector<std::string> extra;
+        std::size_t stops;
+    };
+    for (const Case& c : {Case{{}, desktop::gameVisit().size()},
+                          Case{{"--engine-demo"}, desktop::engineDemoVisit().size()}}) {
+        TempDir dir;
+        std::vector<std::string> args{"--headless", "--out", (dir / "shots").string(), "--data-dir",
+                                      dir.path().string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const auto r = runQuillora(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::size_t screenshots = 0;
+        for (const auto& entry : fs::directory_iterator(dir / "shots"))
+            if (entry.path().extension() == ".png" && entry.path().filename() != "contact-sheet.png")
+                ++screenshots;
+        EXPECT_EQ(screenshots, c.stops);
+        EXPECT_GT(fs::file_size(dir / "shots" / "contact-sheet.png"), 1000u);
+        EXPECT_NE(r.out.find((dir / "shots").string()), std::string::npos)
+            << "says where they are: " << r.out;
+    }
+}
+
+TEST(QuilloraHeadless, BackKeyOnTheLoadingScreenAsksAndTheAnswerDecides) {
+    struct Case {
+        const char* answer;
+        bool leaves;
+    };
+    for (const Case& c : std::array{Case{"stay", false}, Case{"leave", true}}) {
+        TempDir dir;
+        dir.write("s.txt", "wait 1\nkey back\nwait 1\ntap 100 100\n");
+        const auto r =
+            runQuillora({"--headless", "--exit-answer", c.answer, "--script", (dir / "s.txt").string(),
+                         "--trace", (dir / "t.jsonl").string(), "--data-dir", dir.path().string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::string trace = readFile(dir / "t.jsonl");
+        EXPECT_NE(trace.find("extiDialog ()V"), std::string::npos) << c.answer;
+        EXPECT_EQ(trace.find("host: the player leaves the game") != std::string::npos, c.leaves) << c.answer;
+        // Leaving ends the run at once: the rest of the script is not played.
+        EXPECT_EQ(trace.find("touch down 100.00 100.00") == std::string::npos, c.leaves) << c.answer;
+    }
+}
+
+}  // namespace
