@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -139,10 +140,8 @@ class Reader {
         if (ec) return fail("cannot be read");
         if (size > kMaxFileBytes) return fail("larger than 1 MiB");
         std::ifstream in(path_, std::ios::binary);
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        if (!in && !in.eof()) return fail("cannot be read");
-        text = buffer.str();
+        if (!in) return fail("cannot be read");
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return true;
     }
 
@@ -252,6 +251,7 @@ bool loadParticleConfig(const std::string& path, ParticleConfig& out) {
 
     ParticleConfig config;
     double v = 0;
+    // Unbounded here: any value but 0 or 1 is refused just below rather than capped.
     if (!reader.number(dict, "emitterType", -1e9, 1e9, v)) return false;
     if (v != 0 && v != 1) return reader.fail("emitterType must be 0 (gravity) or 1 (radius)");
     config.emitterType = v == 0 ? ParticleConfig::Emitter::Gravity : ParticleConfig::Emitter::Radius;
