@@ -171,6 +171,26 @@ TEST_F(ParticleNode, EmitsMaxParticlesPerLifespan) {
     EXPECT_TRUE(system->isActive());
 }
 
+TEST_F(ParticleNode, StopLetsTheParticlesDieAndResetStartsAgain) {
+    ParticleConfig config = singleParticle();
+    config.duration = -1;
+    config.maxParticles = 60;
+    config.lifespan = 1;
+    auto* system = add(config, {100, 100});
+    harness_.advance(0.5);
+    system->stopSystem();
+    harness_.advance(0.4);
+    EXPECT_GT(system->liveParticles(), 0) << "stopping ends the emission, not the particles";
+    harness_.advance(0.7);
+    EXPECT_TRUE(system->isFinished());
+    EXPECT_FALSE(system->hasActionsOrTimers());
+
+    system->resetSystem();
+    harness_.advance(0.5);
+    EXPECT_NEAR(system->liveParticles(), 30, 1);
+    EXPECT_TRUE(system->isActive());
+}
+
 TEST_F(ParticleNode, ParticlesStayInTheParentsSpaceWhileTheEmitterMoves) {
     ParticleConfig config = singleParticle();
     config.duration = -1;
