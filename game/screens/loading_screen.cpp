@@ -80,7 +80,7 @@ bool Loading_Screen::init() {
     addBirds();
     addBadge();
     addLoadingBar();
-    addChildren();
+    addBoyAndGirl();
 
     scheduleOnce("Replace_scene", kMainMenuAfter, [this](float dt) { Replace_scene(dt); });
     registerTouchListener();
@@ -149,7 +149,7 @@ void Loading_Screen::addLoadingBar() {
     loading_bar->runAction(forever(eng::Animate::create(numberedFrames("Loading-%d.png", 4), 0.5f)));
 }
 
-void Loading_Screen::addChildren() {
+void Loading_Screen::addBoyAndGirl() {
     boy = addImage("boy", "boy1.png", {800, 175.553f});
     boy->runAction(eng::MoveTo::create(2, canvas(642.575f, 175.553f)));
     boy->runAction(forever(eng::Animate::create(numberedFrames("boy%d.png", 10), 0.5f)));

@@ -29,7 +29,7 @@ class Loading_Screen : public Screen {
     void addBirds();
     void addBadge();
     void addLoadingBar();
-    void addChildren();
+    void addBoyAndGirl();
     eng::Sprite* addImage(const char* name, const char* file, eng::Vec2 canvasPoint);
 
     eng::Sprite* background = nullptr;
