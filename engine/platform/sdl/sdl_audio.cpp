@@ -45,6 +45,7 @@ bool openDevice() {
 std::vector<std::uint8_t> resample(const Mix_Chunk& in, int channels, float pitch) {
     const auto* src = reinterpret_cast<const Sint16*>(in.abuf);
     const std::size_t frames = in.alen / sizeof(Sint16) / std::size_t(channels);
+    if (frames == 0) return {};
     const std::size_t outFrames = std::size_t(double(frames) / pitch);
     std::vector<std::uint8_t> out(outFrames * std::size_t(channels) * sizeof(Sint16));
     auto* dst = reinterpret_cast<Sint16*>(out.data());
@@ -138,7 +139,8 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file, float pitch) {
         copy.chunk = Mix_QuickLoad_RAW(copy.samples.data(), Uint32(copy.samples.size()));
         p = sound.pitched.emplace(step, std::move(copy)).first;
     }
-    return p->second.chunk ? p->second.chunk : sound.original;
+    // A sound too short to resample plays as recorded.
+    return p->second.chunk && p->second.chunk->alen > 0 ? p->second.chunk : sound.original;
 }
 
 void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
