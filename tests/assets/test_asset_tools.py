@@ -112,9 +112,9 @@ class ManifestTest(unittest.TestCase):
         composer = images.Composer(manifest.ASSET_SRC)
         for entry in self.images:
             path = os.path.join(composer.art, entry.source.split(" ")[0])
-            text = composer._expand(images._read(path))
+            text = composer.expand(images.read_text(path))
             root = images.ROOT_TAG.search(text).group(1)
-            rig = composer._rig_values(root, entry.width, entry.height)
+            rig = composer.rig_values(root, entry.width, entry.height)
             for point in set(re.findall(r"\$\{(\w+)_x\}", text)):
                 if point == "face" or point + "_x" not in rig:
                     continue

@@ -32,7 +32,7 @@ class ArtError(Exception):
     pass
 
 
-def _read(path):
+def read_text(path):
     with open(path, encoding="utf-8") as f:
         return f.read()
 
@@ -40,16 +40,16 @@ def _read(path):
 class Composer:
     def __init__(self, src_dir):
         self.art = os.path.join(src_dir, "art")
-        self.palette = json.loads(_read(os.path.join(self.art, "palette.json")))
-        self.families = json.loads(_read(os.path.join(self.art, "families.json")))
-        self.rig = json.loads(_read(os.path.join(src_dir, "rig.json")))
+        self.palette = json.loads(read_text(os.path.join(self.art, "palette.json")))
+        self.families = json.loads(read_text(os.path.join(self.art, "families.json")))
+        self.rig = json.loads(read_text(os.path.join(src_dir, "rig.json")))
 
-    def _expand(self, text, depth=0):
+    def expand(self, text, depth=0):
         if depth > 8:
             raise ArtError("includes nested too deeply")
-        return INCLUDE.sub(lambda m: self._expand(_read(os.path.join(self.art, m.group(1).strip())), depth + 1), text)
+        return INCLUDE.sub(lambda m: self.expand(read_text(os.path.join(self.art, m.group(1).strip())), depth + 1), text)
 
-    def _rig_values(self, root_attrs, width, height):
+    def rig_values(self, root_attrs, width, height):
         attrs = dict(ATTR.findall(root_attrs))
         if "rig" not in attrs:
             return {}
@@ -76,12 +76,12 @@ class Composer:
         params.update({k: v for k, v in named.items() if k not in ("family", "n")})
         for key, value in list(params.items()):
             if isinstance(value, str) and value.startswith("@"):
-                params[key] = self._expand(_read(os.path.join(self.art, value[1:])))
-        text = self._expand(_read(os.path.join(self.art, path)))
+                params[key] = self.expand(read_text(os.path.join(self.art, value[1:])))
+        text = self.expand(read_text(os.path.join(self.art, path)))
         root = ROOT_TAG.search(text)
         if not root:
             raise ArtError(f"{path}: no <svg> root")
-        params.update(self._rig_values(root.group(1), entry.width, entry.height))
+        params.update(self.rig_values(root.group(1), entry.width, entry.height))
         size = f'<svg width="{entry.width}" height="{entry.height}" viewBox="0 0 {entry.width} {entry.height}"'
         text = text[: root.start()] + size + text[root.start() + 4 :]
         for _ in range(4):
