@@ -40,6 +40,15 @@ TEST_F(Input, ListenersAreAskedTopmostFirstAndOnlySwallowingStopsTheOthers) {
     EXPECT_EQ(events, (Lines{"top down 5 5", "wall down 5 5", "top up 5 5", "wall up 5 5"}));
 }
 
+TEST_F(Input, OfTwoOverlappingButtonsOfEqualZTheLaterAddedIsHit) {
+    addButton(*scene, "first", 400, 400, 2);
+    addButton(*scene, "second", 420, 400, 2);
+    addButton(*scene, "below", 410, 400, 1);
+    h.tap(410, 400);
+    h.tap(370, 400);
+    EXPECT_EQ(events, (Lines{"second fired", "first fired"}));
+}
+
 TEST_F(Input, AMenuSwallowsOnlyWhenItHitsAnEnabledVisibleButton) {
     struct Case {
         const char* name;
