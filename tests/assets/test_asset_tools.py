@@ -157,6 +157,10 @@ class BuilderTest(unittest.TestCase):
                 json.dump(rig, f)
             self.assertEqual(build(), {"Pimple.png", "Lens 3.png"})
 
+    def test_fonts_the_art_needs_but_the_system_lacks_are_named(self):
+        svgs = ['<text font-family="DejaVu Sans">a</text>', '<text font-family="Quillora Missing Sans, DejaVu Sans">b</text>']
+        self.assertEqual(images.missing_fonts(svgs), ["Quillora Missing Sans"])
+
     def test_a_clean_build_passes_the_checker(self):
         with tempfile.TemporaryDirectory() as out:
             entries = [manifest.Entry("Lens 3.png", "image", 300, 100, "makeup/lens_use.svg family=lens n=3")]

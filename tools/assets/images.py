@@ -14,6 +14,7 @@ The composed text decides rebuilding: an image is rendered again only when it ch
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -25,6 +26,7 @@ from . import Stamps, digest, file_digest
 INCLUDE = re.compile(r"<!--include:([^>]+?)-->")
 ROOT_TAG = re.compile(r"<svg\b([^>]*)>")
 ATTR = re.compile(r'data-(rig|at|scale)="([^"]*)"')
+FONT = re.compile(r'font-family="([^",]+)')
 BUILDER_FILES = [os.path.abspath(__file__)]
 
 
@@ -94,6 +96,16 @@ class Composer:
         return text
 
 
+def missing_fonts(svgs):
+    """Font families the art asks for that fontconfig does not have; rsvg would quietly substitute them."""
+    wanted = {f.strip() for svg in svgs for f in FONT.findall(svg)}
+    if not wanted:
+        return []
+    listed = subprocess.run(["fc-list", ":", "family"], capture_output=True, text=True, check=True).stdout
+    installed = {name.strip() for line in listed.splitlines() for name in line.split(",")}
+    return sorted(wanted - installed)
+
+
 def render(svg_text, out_path):
     tmp = out_path + ".part.png"
     subprocess.run(["rsvg-convert", "-f", "png", "-o", tmp], input=svg_text.encode("utf-8"),
@@ -102,6 +114,8 @@ def render(svg_text, out_path):
 
 
 def build(entries, out_dir, src_dir, jobs):
+    if shutil.which("rsvg-convert") is None:
+        raise ArtError("rsvg-convert not found (Debian package librsvg2-bin)")
     os.makedirs(out_dir, exist_ok=True)
     composer = Composer(src_dir)
     stamps = Stamps(out_dir, "image")
@@ -116,6 +130,9 @@ def build(entries, out_dir, src_dir, jobs):
         stamp = digest(builder, svg)
         if not stamps.fresh(out_dir, entry.name, stamp):
             work.append((entry, svg, stamp))
+    fonts = missing_fonts(svg for _, svg, _ in work)
+    if fonts:
+        raise ArtError(f"fonts not installed: {', '.join(fonts)} (see assets/README.md)")
     print(f"images: {len(entries) - len(work)} up to date, {len(work)} to render", flush=True)
     started = time.monotonic()
     with ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
