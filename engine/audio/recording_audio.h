@@ -11,7 +11,7 @@ namespace eng {
 // "playBackgroundMusic sorrelwind.mp3 loop=1", "setBackgroundMusicVolume 0.35",
 // "playEffect click.mp3 loop=0 pitch=1 pan=0 gain=1", "setEffectsVolume 1", "resumeBackgroundMusic", …
 class RecordingAudio : public Audio {
-public:
+  public:
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void setBackgroundMusicVolume(float volume) override;
     float backgroundMusicVolume() const override { return musicVolume_; }
@@ -28,7 +28,7 @@ public:
     std::vector<std::string> effectsPlayed() const;
     void clear() { calls_.clear(); }
 
-private:
+  private:
     void record(const std::string& call);
     std::vector<std::string> calls_;
     float musicVolume_ = 1, effectsVolume_ = 1;

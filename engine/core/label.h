@@ -12,7 +12,7 @@ struct Texture;
 // A single line of text in a TTF font file (path relative to the assets). Its content size is the
 // rendered text's size.
 class Label : public Node {
-public:
+  public:
     Label(std::string text, std::string fontFile, float fontSize);
     static std::unique_ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
                                                 float fontSize) {
@@ -31,7 +31,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity) override;
     void describe(NodeInfo& info) const override;
 
-private:
+  private:
     void render();
     std::string text_;
     std::string fontFile_;

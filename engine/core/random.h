@@ -6,14 +6,14 @@ namespace eng {
 
 // The one source of uniform 32-bit random numbers. Seeded from the OS unless seed() is called.
 class Random {
-public:
+  public:
     static Random& shared();
 
     void seed(std::uint64_t value);
     void seedFromOs();
     std::uint32_t next();
 
-private:
+  private:
     Random();
     std::uint64_t state_[2];
 };

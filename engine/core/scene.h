@@ -9,7 +9,7 @@ namespace eng {
 
 // Root of a screen. Full canvas size, ignores its anchor.
 class Scene : public Node {
-public:
+  public:
     Scene();
     static std::unique_ptr<Scene> create() { return make<Scene>(); }
     const char* className() const override { return "Scene"; }
@@ -17,7 +17,7 @@ public:
 
 // A full-canvas node that can receive key releases. Screens, popups and panels derive from it.
 class Layer : public Node {
-public:
+  public:
     Layer();
     static std::unique_ptr<Layer> create() { return make<Layer>(); }
     const char* className() const override { return "Layer"; }
@@ -33,20 +33,20 @@ public:
 
     virtual void onKeyReleased(KeyCode key);
 
-private:
+  private:
     bool keypadEnabled_ = false;
     bool touchEnabled_ = false;
 };
 
 // A layer filled with one colour.
 class ColorLayer : public Layer {
-public:
+  public:
     explicit ColorLayer(Color4B color = {0, 0, 0, 0});
     static std::unique_ptr<ColorLayer> create(Color4B color) { return make<ColorLayer>(color); }
     const char* className() const override { return "ColorLayer"; }
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity) override;
 
-private:
+  private:
     Color4B fill_;
 };
 

@@ -12,7 +12,7 @@ struct Texture;
 // An image node. Its content size is the image's pixel size; a missing image gives a zero-size sprite
 // that draws nothing (the texture cache logs one warning naming the file).
 class Sprite : public Node {
-public:
+  public:
     explicit Sprite(std::string file = {});
     static std::unique_ptr<Sprite> create(const std::string& file) { return make<Sprite>(file); }
     bool init() override;
@@ -27,7 +27,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity) override;
     void describe(NodeInfo& info) const override;
 
-private:
+  private:
     std::string file_;
     std::shared_ptr<Texture> texture_;
     Rect textureRect_;

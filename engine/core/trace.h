@@ -11,12 +11,12 @@ namespace eng {
 // The desktop writes them as JSON lines (--trace); tests read them back.
 struct TraceEvent {
     std::uint64_t frame = 0;
-    std::string kind;    // "log", "sound", "host", "store", "scene", "input"
-    std::string text;    // e.g. "playEffect click.mp3 loop=0 pitch=1 pan=0 gain=1", "extiDialog ()V"
+    std::string kind;  // "log", "sound", "host", "store", "scene", "input"
+    std::string text;  // e.g. "playEffect click.mp3 loop=0 pitch=1 pan=0 gain=1", "extiDialog ()V"
 };
 
 class Trace {
-public:
+  public:
     static Trace& shared();
 
     void emit(const std::string& kind, const std::string& text);
@@ -35,7 +35,7 @@ public:
 
     static std::string toJson(const TraceEvent& e);
 
-private:
+  private:
     std::uint64_t frame_ = 0;
     bool recording_ = false;
     std::vector<TraceEvent> events_;

@@ -20,20 +20,21 @@ struct Texture {
 
 // Makes textures from files, memory and text. Headless: sizes only. SDL: real textures.
 class TextureSource {
-public:
+  public:
     virtual ~TextureSource() = default;
     // Null when the file is missing or not a PNG it accepts.
     virtual std::shared_ptr<Texture> loadFile(const std::string& path) = 0;
     // An encoded image in memory (particle files embed theirs). Null when refused.
-    virtual std::shared_ptr<Texture> loadMemory(const std::string& name, const std::vector<std::uint8_t>& bytes) = 0;
+    virtual std::shared_ptr<Texture> loadMemory(const std::string& name,
+                                                const std::vector<std::uint8_t>& bytes) = 0;
     // One line of text in a TTF font. Null when the font cannot be read.
-    virtual std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath, float size,
-                                                Color3B color) = 0;
+    virtual std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
+                                                float size, Color3B color) = 0;
 };
 
 // Image and font files are looked up under one asset folder.
 class Assets {
-public:
+  public:
     static void setRoot(std::string dir);
     static const std::string& root();
     // root/name; names are used exactly as spelled (spaces, apostrophes, capitals).

@@ -11,14 +11,15 @@ namespace eng {
 // Loads each file once per name. A missing or undecodable image logs one warning naming it and gives
 // null (a zero-size sprite that draws nothing); the game goes on.
 class TextureCache {
-public:
+  public:
     explicit TextureCache(TextureSource& source) : source_(source) {}
     std::shared_ptr<Texture> get(const std::string& file);
-    std::shared_ptr<Texture> text(const std::string& text, const std::string& fontFile, float size, Color3B color);
+    std::shared_ptr<Texture> text(const std::string& text, const std::string& fontFile, float size,
+                                  Color3B color);
     TextureSource& source() { return source_; }
     void clear() { cache_.clear(); }
 
-private:
+  private:
     TextureSource& source_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
 };

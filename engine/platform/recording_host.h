@@ -11,7 +11,7 @@ namespace eng {
 // Test host: every method exists unless listed as missing. Records calls as "name signature" or
 // "name signature arg" and emits them to the trace as kind "host".
 class RecordingHost : public HostCalls {
-public:
+  public:
     bool findStaticMethod(HostMethod& method) override;
     void callStaticVoid(const HostMethod& method) override;
     void callStaticVoid(const HostMethod& method, std::int64_t argument) override;
@@ -22,7 +22,7 @@ public:
     int openClassRefs() const { return open_; }
     void clear() { calls_.clear(); }
 
-private:
+  private:
     std::set<std::string> missing_;
     std::vector<std::string> calls_;
     int open_ = 0;

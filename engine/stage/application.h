@@ -5,7 +5,7 @@ namespace eng {
 // The game's application object derives from this. Constructing it registers it as the process-wide
 // application the backends drive.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;

@@ -10,8 +10,9 @@ enum class ResolutionPolicy { ExactFit };
 
 // The rendering view: a name, the window's pixel size and the design resolution.
 class View {
-public:
-    explicit View(std::string name, Size frameSize = {768, 1024}) : name_(std::move(name)), frame_(frameSize) {}
+  public:
+    explicit View(std::string name, Size frameSize = {768, 1024})
+        : name_(std::move(name)), frame_(frameSize) {}
     const std::string& name() const { return name_; }
     // Window size in pixels (the backend updates it on resize).
     void setFrameSize(Size s) { frame_ = s; }
@@ -26,7 +27,7 @@ public:
     static void setContextAttrs(ContextAttrs attrs);
     static ContextAttrs contextAttrs();
 
-private:
+  private:
     std::string name_;
     Size frame_;
     Size design_{768, 1024};

@@ -11,7 +11,7 @@ namespace eng {
 // write is never half-applied. A corrupt or unreadable file is moved aside (an error log line names
 // it) and the store starts empty; a folder that cannot be written gives a working in-memory store.
 class KeyValueStore {
-public:
+  public:
     // file: full path of the SQLite file; its folder is created when missing.
     static std::unique_ptr<KeyValueStore> open(const std::string& file);
     // A store that lives only in memory.
@@ -25,7 +25,7 @@ public:
     bool isPersistent() const;
     const std::string& file() const { return file_; }
 
-private:
+  private:
     KeyValueStore();
     struct Db;
     std::unique_ptr<Db> db_;
