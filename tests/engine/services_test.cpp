@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/trace.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -77,6 +81,33 @@ TEST(Services, RecordingHostFindsCallsAndReleases) {
     EXPECT_EQ(h.host().openClassRefs(), 0);
     EXPECT_EQ(h.hostCalls(), (std::vector<std::string>{"extiDialog ()V", "Submit_Score (J)V 123"}));
     EXPECT_TRUE(h.logged("host method not found: org/quillora/AppActivity.showAdd()V"));
+}
+
+TEST(Services, ASeededRandomSourceRepeatsItsSequence) {
+    auto draw = [](std::uint64_t seed) {
+        eng::Random::shared().seed(seed);
+        std::vector<std::uint32_t> v;
+        for (int i = 0; i < 8; ++i) v.push_back(eng::Random::shared().next());
+        return v;
+    };
+    EXPECT_EQ(draw(7), draw(7));
+    EXPECT_NE(draw(7), draw(8));
+    // The three celebrations are picked by next() % 3; all of them come up.
+    eng::Random::shared().seed(1);
+    std::set<std::uint32_t> picks;
+    for (int i = 0; i < 30; ++i) picks.insert(eng::Random::shared().next() % 3);
+    EXPECT_EQ(picks.size(), 3u);
+    eng::Random::shared().seedFromOs();
+}
+
+TEST(Services, TraceEventsBecomeOneJsonLineEach) {
+    const std::pair<eng::TraceEvent, std::string> cases[] = {
+        {{12, "log", "x= 1.000000  y = 2.000000"},
+         R"({"frame":12,"kind":"log","text":"x= 1.000000  y = 2.000000"})"},
+        {{0, "host", "say \"hi\"\n\tnow"}, R"({"frame":0,"kind":"host","text":"say \"hi\"\n\tnow"})"},
+        {{3, "error", std::string("bell\x07")}, R"({"frame":3,"kind":"error","text":"bell\u0007"})"},
+    };
+    for (const auto& [event, json] : cases) EXPECT_EQ(eng::Trace::toJson(event), json);
 }
 
 }  // namespace
