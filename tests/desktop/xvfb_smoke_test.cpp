@@ -88,10 +88,22 @@ std::string output(const std::string& command) {
     return out;
 }
 
-std::string traceLine(const fs::path& trace, const std::string& text) {
+std::vector<std::string> traceLines(const fs::path& trace, const std::string& text) {
+    std::vector<std::string> found;
     for (const std::string& l : lines(readFile(trace)))
-        if (l.find(text) != std::string::npos) return l;
-    return {};
+        if (l.find(text) != std::string::npos) found.push_back(l);
+    return found;
+}
+
+std::string traceLine(const fs::path& trace, const std::string& text) {
+    const auto found = traceLines(trace, text);
+    return found.empty() ? std::string() : found.front();
+}
+
+// The canvas point of a traced "touch down X Y" line.
+bool touchPoint(const std::string& line, float& x, float& y) {
+    const auto at = line.find("touch down");
+    return at != std::string::npos && std::sscanf(line.c_str() + at, "touch down %f %f", &x, &y) == 2;
 }
 
 TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
@@ -102,12 +114,20 @@ TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
     ASSERT_FALSE(findProgram("import").empty()) << "imagemagick is needed (apt-get install imagemagick)";
 
     TempDir dir;
-    const int number = 70 + int(getpid() % 200);
-    const std::string display = ":" + std::to_string(number);
-    Background server({xvfb, display, "-screen", "0", "1024x1280x24", "-nolisten", "tcp"}, {},
-                      dir / "xvfb.log");
-    ASSERT_TRUE(eventually([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); }))
-        << readFile(dir / "xvfb.log");
+    // The server picks a free display itself and writes its number into the pipe, so parallel runs
+    // and other servers on the machine never collide.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    Background server(
+        {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x1280x24", "-nolisten", "tcp"}, {},
+        dir / "xvfb.log");
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+    const std::string display = ":" + number;
 
     const fs::path trace = dir / "t.jsonl";
     // Mesa's GL driver is unloaded before the leak check runs, so its own allocations show up as leaks
@@ -140,8 +160,7 @@ TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "touch up").empty(); })) << readFile(trace);
     const std::string down = traceLine(trace, "touch down");
     float cx = 0, cy = 0;
-    ASSERT_EQ(std::sscanf(down.substr(down.find("touch down")).c_str(), "touch down %f %f", &cx, &cy), 2)
-        << down;
+    ASSERT_TRUE(touchPoint(down, cx, cy)) << down;
     EXPECT_NEAR(cx, 384, 768.0 / width + 0.5);
     EXPECT_NEAR(cy, 768, 1024.0 / height + 0.5);
     EXPECT_TRUE(eventually([&] { return !traceLine(trace, "demo touch").empty(); }));
@@ -155,6 +174,14 @@ TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
     const std::string colours = output("identify -format %k " + shot.string());
     // The bare X root is one colour; the demo adds at least its background and its translucent band.
     EXPECT_GE(std::atoi(colours.c_str()), 3) << "the screen looks blank: " << colours << " colours";
+
+    // Resized, the canvas still fills the window exactly: a quarter down the middle is the same point.
+    output(x + "xdotool windowsize --sync " + window + " 600 800");
+    output(x + "xdotool mousemove --window " + window + " 300 200 click 1");
+    ASSERT_TRUE(eventually([&] { return traceLines(trace, "touch up").size() == 2; })) << readFile(trace);
+    ASSERT_TRUE(touchPoint(traceLines(trace, "touch down").back(), cx, cy));
+    EXPECT_NEAR(cx, 384, 2);
+    EXPECT_NEAR(cy, 768, 2);
 
     EXPECT_EQ(game.stop(), 0) << readFile(dir / "quillora.log");
 }

@@ -139,6 +139,18 @@ TEST_F(SdlEventsTest, BackKeysReachTheLayerOnReleaseOthersDoNot) {
     }
 }
 
+TEST_F(SdlEventsTest, AResizeAppliesToTheTouchesAfterIt) {
+    send(button(SDL_MOUSEBUTTONDOWN, 192, 256));
+    SDL_Event resize{};
+    resize.type = SDL_WINDOWEVENT;
+    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resize.window.data1 = 768;
+    resize.window.data2 = 1024;
+    EXPECT_TRUE(send(resize).resized);
+    send(button(SDL_MOUSEBUTTONUP, 192, 256));
+    EXPECT_EQ(seen_.touches, (std::vector<std::string>{"down 384 512", "up 192 768"}));
+}
+
 TEST_F(SdlEventsTest, WindowEventsBecomeRequests) {
     EXPECT_TRUE(send(key(SDL_KEYDOWN, SDLK_F11)).toggleFullscreen);
     SDL_Event quit{};
@@ -150,8 +162,6 @@ TEST_F(SdlEventsTest, WindowEventsBecomeRequests) {
     EXPECT_TRUE(send(w).minimised);
     w.window.event = SDL_WINDOWEVENT_RESTORED;
     EXPECT_TRUE(send(w).restored);
-    w.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    EXPECT_TRUE(send(w).resized);
 }
 
 }  // namespace

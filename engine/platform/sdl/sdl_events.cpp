@@ -4,6 +4,7 @@
 
 #include "engine/platform/sdl/input_trace.h"
 #include "engine/stage/stage.h"
+#include "engine/stage/view.h"
 
 namespace eng {
 
@@ -50,6 +51,9 @@ WindowRequest handleSdlEvent(const SDL_Event& event, Stage& stage, TouchState& s
             break;
         case SDL_WINDOWEVENT:
             request = windowEvent(event.window);
+            // Applied in event order, so a click that follows a resize is measured in the new size.
+            if (request.resized && stage.view())
+                stage.view()->setFrameSize({float(event.window.data1), float(event.window.data2)});
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touch screens also send synthesised mouse events; their finger events are used instead.
