@@ -202,7 +202,6 @@ void Stage::runFrame(float dt) {
     ++frame_;
     setCurrentFrame(frame_);
     Trace::shared().setFrame(frame_);
-    inFrame_ = true;
     auto* transition = dynamic_cast<TransitionScene*>(running_.get());
     Scene* active = transition ? transition->incoming() : running_.get();
     dispatcher_.deliver(active);
@@ -213,7 +212,6 @@ void Stage::runFrame(float dt) {
         auto gone = std::move(retired_);
         retired_.clear();
     }
-    inFrame_ = false;
     if (services_.renderer) draw();
 }
 

@@ -118,7 +118,6 @@ class Stage {
     bool animating_ = true;
     bool displayStats_ = false;
     bool ended_ = false;
-    bool inFrame_ = false;
 };
 
 }  // namespace eng
