@@ -25,9 +25,15 @@ RunResult runQuillora(const std::vector<std::string>& args, const std::string& i
     std::vector<char*> argv;
     for (auto& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-    envStore.insert(envStore.end(), environment.begin(), environment.end());
+    // The given variables replace the inherited ones of the same name.
+    std::vector<std::string> envStore(environment.begin(), environment.end());
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& given : environment) replaced |= given.rfind(name, 0) == 0;
+        if (!replaced) envStore.push_back(entry);
+    }
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -11,7 +11,8 @@ struct RunResult {
     std::string out, err;
 };
 
-// Runs the quillora binary with the arguments (and optional standard input), waiting for it to end.
+// Runs the quillora binary with the arguments, standard input and extra environment variables
+// ("NAME=value", replacing inherited ones), waiting for it to end.
 RunResult runQuillora(const std::vector<std::string>& args, const std::string& input = {},
                       const std::vector<std::string>& environment = {});
 
