@@ -21,7 +21,8 @@ struct InputEvent {
 };
 
 // The one global dispatcher with an on/off switch. While off, touch and key events are dropped, never
-// queued. Queued events are delivered at the start of the next frame to the running scene.
+// queued. Queued events are delivered at the start of the next frame to the running scene; one still
+// queued when the switch goes off is dropped as well.
 class EventDispatcher {
   public:
     void setEnabled(bool on) { enabled_ = on; }
