@@ -71,9 +71,9 @@ TEST(QuilloraCommandLine, HeadlessScriptPlaysTheDemoAndLeavesTraceShotAndDump) {
     TempDir dir;
     dir.write("s.txt", "wait 0.5\ntap 384 700\nkey back\nshot " + (dir / "shot.png").string() + "\ndump " +
                            (dir / "tree.json").string() + "\n");
-    const auto r =
-        runQuillora({"--headless", "--engine-demo", "--seed", "7", "--script", (dir / "s.txt").string(),
-                     "--trace", (dir / "t.jsonl").string(), "--data-dir", dir.path().string()});
+    const auto r = runQuillora({"--headless", "--engine-demo", "--seed", "7", "--script",
+                                (dir / "s.txt").string(), "--trace", (dir / "t.jsonl").string(), "--data-dir",
+                                dir.path().string(), "--dump", (dir / "end.json").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string trace = readFile(dir / "t.jsonl");
     EXPECT_TRUE(hasLine(trace, {"input", "touch down 384.00 700.00"})) << trace;
@@ -83,6 +83,8 @@ TEST(QuilloraCommandLine, HeadlessScriptPlaysTheDemoAndLeavesTraceShotAndDump) {
     for (const std::string& l : lines(trace)) EXPECT_EQ(l.front(), '{') << l;
     EXPECT_GT(readFile(dir / "shot.png").size(), 1000u);
     EXPECT_NE(readFile(dir / "tree.json").find("demo_layer"), std::string::npos);
+    EXPECT_NE(readFile(dir / "end.json").find("demo_layer"), std::string::npos)
+        << "--dump at the end of the run";
 }
 
 TEST(QuilloraCommandLine, ScriptFromStandardInputAnswersDumpsOnStandardOutput) {

@@ -8,6 +8,7 @@
 #include "engine/core/label.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
+#include "engine/fx/particle_system.h"
 #include "engine/stage/transitions.h"
 #include "sdl_fixture.h"
 
@@ -161,6 +162,38 @@ TEST(SdlRender, AdditiveTrianglesBrightenWhatIsBelowAndNormalOnesCoverIt) {
         r.endFrame();
         EXPECT_TRUE(near(s.at({150, 150}), c.want, 3)) << str(s.at({150, 150}));
         EXPECT_TRUE(near(s.at({500, 500}), {100, 100, 100, 255}, 2)) << "outside the triangle";
+    }
+}
+
+TEST(SdlRender, AdditiveParticleSystemBrightensAndANormalOneCovers) {
+    struct Case {
+        eng::BlendMode blend;
+        bool brighter;
+    };
+    for (const Case& c : {Case{eng::BlendMode::Additive, true}, Case{eng::BlendMode::Normal, false}}) {
+        sdltest::OffscreenStage s;
+        s.writePng("spark.png", 16, 16, [](int, int) { return Color4B{255, 255, 255, 255}; });
+        eng::ParticleConfig config;
+        config.maxParticles = 40;
+        config.lifespan = 10;
+        config.startSize = config.finishSize = 60;
+        config.startColor = config.finishColor = {0.3f, 0.3f, 0.3f, 1.0f};
+        config.blend = c.blend;
+        config.textureFileName = "spark.png";
+        auto scene = filled({100, 100, 100, 255});
+        auto* fx = scene->addChild(eng::make<eng::ParticleSystem>(config));
+        ASSERT_NE(fx, nullptr);
+        fx->setPosition(384, 512);
+        s.stage().runWithScene(std::move(scene));
+        for (int i = 0; i < 30; ++i) s.stage().runFrame(1.0f / 60);
+        ASSERT_GT(fx->liveParticles(), 0);
+        s.draw();
+        const Color4B centre = s.at({384, 512});
+        if (c.brighter)
+            EXPECT_GT(centre.r, 150) << "additive over grey: " << str(centre);
+        else
+            EXPECT_TRUE(near(centre, {77, 77, 77, 255}, 4)) << "normal over grey: " << str(centre);
+        EXPECT_TRUE(near(s.at({384, 700}), {100, 100, 100, 255}, 2)) << "away from the particles";
     }
 }
 
