@@ -19,7 +19,7 @@ Layer::Layer() {
 
 void Layer::onKeyReleased(KeyCode) {}
 
-ColorLayer::ColorLayer(Color4B color) : fill_(color) {
+ColorLayer::ColorLayer(Color4B color) {
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);
 }

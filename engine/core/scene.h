@@ -38,16 +38,13 @@ class Layer : public Node {
     bool touchEnabled_ = false;
 };
 
-// A layer filled with one colour.
+// A layer filled with one colour; the colour's alpha becomes the layer's opacity.
 class ColorLayer : public Layer {
   public:
     explicit ColorLayer(Color4B color = {0, 0, 0, 0});
     static std::unique_ptr<ColorLayer> create(Color4B color) { return make<ColorLayer>(color); }
     const char* className() const override { return "ColorLayer"; }
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity) override;
-
-  private:
-    Color4B fill_;
 };
 
 }  // namespace eng
