@@ -23,6 +23,15 @@ eng::Vec2 Screen::canvas(float x, float y) const {
     return {x * W / 768, y * H / 1024};
 }
 
+eng::Sprite* Screen::addImage(const char* name, const std::string& file, eng::Vec2 canvasPoint) {
+    eng::Sprite* sprite = addChild(eng::Sprite::create(file));
+    if (!sprite) return nullptr;
+    sprite->setName(name);
+    sprite->setPosition(canvas(canvasPoint.x, canvasPoint.y));
+    sprite->setScale(sx, sy);
+    return sprite;
+}
+
 void Screen::registerTouchListener() {
     auto listener = std::make_unique<eng::TouchListener>();
     listener->onBegan = [this](const eng::Touch& t) { return onTouchBegan(t); };

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/scene.h"
+#include "engine/core/sprite.h"
 #include "engine/input/touch_listener.h"
 
 // The skeleton every screen repeats: canvas size, the single-touch listener with its three handlers,
@@ -28,6 +30,8 @@ class Screen : public eng::Layer {
     void storeCanvas();
     // Canvas point (X, Y) placed on the stored visible size: (X · W / 768, Y · H / 1024).
     eng::Vec2 canvas(float x, float y) const;
+    // A named image at a canvas point, scaled (sx, sy) to follow the canvas.
+    eng::Sprite* addImage(const char* name, const std::string& file, eng::Vec2 canvasPoint);
 
     // Registers the single-touch listener (scene-graph priority, not swallowing).
     void registerTouchListener();

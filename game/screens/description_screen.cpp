@@ -42,17 +42,11 @@ bool Description_screen::init() {
     storeCanvas();
     AdmobHelper::AppLovin_FullAd();
 
-    background = addChild(eng::Sprite::create("main_bg.png"));
-    background->setName("background");
-    background->setPosition(canvas(384, 512));
-    background->setScale(sx, sy);
+    background = addImage("background", "main_bg.png", {384, 512});
 
     addTextLines();
 
-    home_button = addChild(eng::Sprite::create("Home-Button.png"));
-    home_button->setName("home_button");
-    home_button->setPosition(canvas(75.506f, 940.274f));
-    home_button->setScale(sx, sy);
+    home_button = addImage("home_button", "Home-Button.png", {75.506f, 940.274f});
     home_button->runAction(eng::RepeatForever::create(
         eng::sequence(eng::ScaleTo::create(0.7f, 0.9f), eng::ScaleTo::create(0.7f, 1.0f))));
 

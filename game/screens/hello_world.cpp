@@ -83,14 +83,6 @@ bool HelloWorld::init() {
     return true;
 }
 
-eng::Sprite* HelloWorld::addImage(const char* name, const char* file, eng::Vec2 canvasPoint) {
-    eng::Sprite* sprite = addChild(eng::Sprite::create(file));
-    sprite->setName(name);
-    sprite->setPosition(canvas(canvasPoint.x, canvasPoint.y));
-    sprite->setScale(sx, sy);
-    return sprite;
-}
-
 void HelloWorld::addTitle() {
     if (isStoredLanguage(storeGet(store_key::set_language))) {
         lockopen(0.1f);

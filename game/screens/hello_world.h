@@ -28,7 +28,6 @@ class HelloWorld : public Screen {
   private:
     void addTitle();
     void addSettingsPanel();
-    eng::Sprite* addImage(const char* name, const char* file, eng::Vec2 canvasPoint);
 
     eng::Sprite* background = nullptr;
     eng::Sprite* title = nullptr;

@@ -43,21 +43,12 @@ bool level_screen::init() {
     storeCanvas();
     AdmobHelper::showAdFullScreen();
 
-    background = addChild(eng::Sprite::create("level_Background.png"));
-    background->setName("background");
-    background->setPosition(canvas(384, 512));
-    background->setScale(sx, sy);
+    background = addImage("background", "level_Background.png", {384, 512});
     addActivityButtons();
 
-    video_button = addChild(eng::Sprite::create("video_ads_button.png"));
-    video_button->setName("video_button");
-    video_button->setPosition(canvas(720.4306f, 968.2506f));
-    video_button->setScale(sx, sy);
+    video_button = addImage("video_button", "video_ads_button.png", {720.4306f, 968.2506f});
 
-    home_button = addChild(eng::Sprite::create("Home-Button.png"));
-    home_button->setName("home_button");
-    home_button->setPosition(canvas(60, 960));
-    home_button->setScale(sx, sy);
+    home_button = addImage("home_button", "Home-Button.png", {60, 960});
     home_button->runAction(pulse(0.9f, 0.9f, 1.0f, 1.0f));
 
     schedule("lockopen", [this](float dt) { lockopen(dt); });

@@ -87,14 +87,6 @@ bool Loading_Screen::init() {
     return true;
 }
 
-eng::Sprite* Loading_Screen::addImage(const char* name, const char* file, eng::Vec2 canvasPoint) {
-    eng::Sprite* sprite = addChild(eng::Sprite::create(file));
-    sprite->setName(name);
-    sprite->setPosition(canvas(canvasPoint.x, canvasPoint.y));
-    sprite->setScale(sx, sy);
-    return sprite;
-}
-
 void Loading_Screen::addClouds() {
     static constexpr Cloud kClouds[] = {
         {&Loading_Screen::cloud_1, "cloud_1", "Cloud-1.png", {1000, 680}, {-200, 680}},

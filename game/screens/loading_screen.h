@@ -30,7 +30,6 @@ class Loading_Screen : public Screen {
     void addBadge();
     void addLoadingBar();
     void addBoyAndGirl();
-    eng::Sprite* addImage(const char* name, const char* file, eng::Vec2 canvasPoint);
 
     eng::Sprite* background = nullptr;
     eng::Sprite* bird_1 = nullptr;

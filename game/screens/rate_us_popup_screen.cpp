@@ -35,15 +35,9 @@ bool Rate_Us_Popup_screen::init() {
         background->setScale(sx, sy);
     }
 
-    board = addChild(eng::Sprite::create("rate_popup.png"));
-    board->setName("board");
-    board->setPosition(canvas(384, 512));
-    board->setScale(sx, sy);
+    board = addImage("board", "rate_popup.png", {384, 512});
 
-    title = addChild(eng::Sprite::create("rate_title.png"));
-    title->setName("title");
-    title->setPosition(canvas(384.998f, 598.8574f));
-    title->setScale(sx, sy);
+    title = addImage("title", "rate_title.png", {384.998f, 598.8574f});
 
     ButtonInMenu rate = addButtonInMenu(
         *this, "rate", "rateus_button.png", [this](eng::ImageButton* sender) { rate_TouchMethod(sender); },
