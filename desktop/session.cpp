@@ -87,6 +87,15 @@ bool Session::open(bool headless) {
     // Headless runs are for tests and demos: never play sound aloud.
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     sdl_ = std::make_unique<eng::SdlSystem>();
+    // The game creates its application and states its context attributes before the surface exists.
+    if (!options_.engineDemo) {
+        quillora_android_app_init(nullptr);
+        if (!eng::Application::instance()) {
+            std::cerr << "quillora: the game did not create its application\n";
+            return false;
+        }
+        eng::Application::instance()->initGLContextAttrs();
+    }
     eng::SdlRenderer* renderer = nullptr;
     if (headless) {
         offscreen_ = eng::SdlOffscreen::create();
@@ -131,14 +140,7 @@ bool Session::start() {
         stage_->runWithScene(createEngineDemoScene());
         return true;
     }
-    quillora_android_app_init(nullptr);
-    eng::Application* app = eng::Application::instance();
-    if (!app) {
-        std::cerr << "quillora: the game did not create its application\n";
-        return false;
-    }
-    app->initGLContextAttrs();
-    return app->applicationDidFinishLaunching();
+    return eng::Application::instance()->applicationDidFinishLaunching();
 }
 
 bool Session::askToLeave() {

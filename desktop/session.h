@@ -33,7 +33,7 @@ class Session {
 
     // False (after a message on stderr) when the run cannot start.
     bool open(bool headless);
-    // Runs the game's start hook and launch, or the engine demo.
+    // Finishes the game's launch (its start hook ran in open), or runs the engine demo.
     bool start();
 
     const Options& options() const { return options_; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/stage/view.h"
 
 namespace eng {
 
@@ -37,6 +38,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const std::
     int height = int(float(usable.h) * kScreenShare);
     height = std::clamp(height, 256, 1024);
     const int width = height * 3 / 4;
+
+    // The attributes the application asked for, used when the renderer draws through OpenGL.
+    const View::ContextAttrs attrs = View::contextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencil);
 
     std::unique_ptr<SdlWindow> w(new SdlWindow);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
