@@ -12,6 +12,8 @@ namespace {
 // Longest wait and most drag steps one line may ask for.
 constexpr double kMaxWait = 3600;
 constexpr int kMaxSteps = 10000;
+// Farther than any point a finger could reach, and still exact as a float.
+constexpr double kMaxCoordinate = 1e6;
 
 struct Syntax {
     const char* word;
@@ -64,11 +66,16 @@ ParsedLine parseScriptLine(const std::string& line) {
         return result;
     }
     double n[5] = {};
-    for (int i = 0; i < syntax->numbers; ++i)
+    for (int i = 0; i < syntax->numbers; ++i) {
         if (!toNumber(words[std::size_t(i) + 1], n[i])) {
             result.error = "'" + words[std::size_t(i) + 1] + "' is not a number in '" + syntax->usage + "'";
             return result;
         }
+        if (std::abs(n[i]) > kMaxCoordinate) {
+            result.error = "'" + words[std::size_t(i) + 1] + "' is out of range in '" + syntax->usage + "'";
+            return result;
+        }
+    }
 
     Command c;
     c.kind = syntax->kind;

@@ -53,8 +53,8 @@ TEST(QuilloraCommandLine, BadFlagsAreUsageErrorsNamingTheFlag) {
 }
 
 TEST(QuilloraCommandLine, BadScriptLinesStopTheRunWithTheirLineNumber) {
-    for (const char* bad : {"tap 1", "jump 1 2", "tap x 2", "tap nan 3", "drag 0 0 10 10 0", "wait -1",
-                            "wait 99999", "key home", "shot picture.jpg", "dump"}) {
+    for (const char* bad : {"tap 1", "jump 1 2", "tap x 2", "tap nan 3", "tap 1e300 5", "drag 0 0 10 10 0",
+                            "wait -1", "wait 99999", "key home", "shot picture.jpg", "dump"}) {
         TempDir dir;
         dir.write("s.txt", std::string("# a comment\nwait 0.1\n") + bad + "\ntap 10 10\n");
         const auto r =
