@@ -3,6 +3,8 @@
 #include <charconv>
 #include <functional>
 
+#include "desktop/screens.h"
+
 namespace desktop {
 
 namespace {
@@ -49,6 +51,12 @@ const std::vector<Flag>& flags() {
          [](Options& o, const std::string& v) {
              if (v.size() < 2 || v.size() > 3) return std::string("needs a language code such as en or de");
              o.language = v;
+             return std::string{};
+         }},
+        {"--screen", "NAME", "open this screen after launch instead of the loading screen (see below)",
+         [](Options& o, const std::string& v) {
+             if (!isFirstScreen(v)) return "must be one of " + firstScreenNames();
+             o.screen = v;
              return std::string{};
          }},
         {"--exit-answer", "stay|leave", "headless answer to the leave-the-game question (default: stay)",
@@ -114,7 +122,9 @@ std::string helpText() {
     text +=
         "\nScript commands (canvas units, origin bottom left): tap X Y, down X Y, move X Y, up X Y,\n"
         "drag X1 Y1 X2 Y2 STEPS, key back, wait SECONDS, shot NAME.png, dump NAME.json (dump - : stdout).\n"
-        "Headless with no script (or no display at all) plays the built-in demo visit.\n";
+        "Headless with no script (or no display at all) plays the built-in demo visit.\n"
+        "Screens for --screen: " +
+        firstScreenNames() + ".\n";
     return text;
 }
 

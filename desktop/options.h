@@ -21,6 +21,7 @@ struct Options {
     std::string dataDir;   // empty: SDL's per-user folder
     std::string assets;    // empty: the build's asset folder, then "assets" beside the program
     std::string language;  // empty: from the system locale
+    std::string screen;    // first screen instead of the loading screen, empty for the usual start
     std::string outDir = "quillora-demo";  // where the built-in demo writes its screenshots
     std::optional<std::uint64_t> seed;
     ExitAnswer exitAnswer = ExitAnswer::Stay;

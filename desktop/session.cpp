@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "desktop/engine_demo.h"
+#include "desktop/screens.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -140,7 +141,10 @@ bool Session::start() {
         stage_->runWithScene(createEngineDemoScene());
         return true;
     }
-    return eng::Application::instance()->applicationDidFinishLaunching();
+    if (!eng::Application::instance()->applicationDidFinishLaunching()) return false;
+    // The launch has run its first scene; the chosen screen takes its place before the first frame.
+    if (!options_.screen.empty()) stage_->replaceScene(createFirstScreen(options_.screen));
+    return true;
 }
 
 bool Session::askToLeave() {

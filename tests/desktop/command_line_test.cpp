@@ -24,9 +24,10 @@ bool hasLine(const std::string& text, std::initializer_list<std::string> parts) 
 TEST(QuilloraCommandLine, HelpListsEveryFlag) {
     const auto r = runQuillora({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* flag : {"--headless", "--script", "--trace", "--dump", "--seed", "--data-dir",
-                             "--assets", "--verbose", "--help", "--language", "--exit-answer",
-                             "--engine-demo", "--out", "--rate-link", "--share-link", "--more-games-link"})
+    for (const char* flag :
+         {"--headless", "--script", "--trace", "--dump", "--seed", "--data-dir", "--assets", "--verbose",
+          "--help", "--language", "--exit-answer", "--engine-demo", "--out", "--screen", "--rate-link",
+          "--share-link", "--more-games-link"})
         EXPECT_TRUE(hasLine(r.out, {std::string("  ") + flag + " "}) ||
                     hasLine(r.out, {std::string("  ") + flag}))
             << flag << " missing from:\n"

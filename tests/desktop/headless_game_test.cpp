@@ -59,4 +59,26 @@ TEST(QuilloraHeadless, BackKeyOnTheLoadingScreenAsksAndTheAnswerDecides) {
     }
 }
 
+TEST(QuilloraHeadless, ScreenFlagOpensTheDescriptionPageWhichLeadsHome) {
+    TempDir dir;
+    dir.write("s.txt", "wait 0.5\ndump -\ntap 75 940\nwait 0.5\ndump -\n");
+    const auto r = runQuillora({"--headless", "--screen", "description", "--script", (dir / "s.txt").string(),
+                                "--trace", (dir / "t.jsonl").string(), "--data-dir", dir.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::size_t home = r.out.find("\"class\":\"HelloWorld\"");
+    const std::size_t page = r.out.find("\"name\":\"text_line_9\"");
+    ASSERT_NE(page, std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_NE(home, std::string::npos);
+    EXPECT_LT(page, home);
+    const std::string trace = readFile(dir / "t.jsonl");
+    EXPECT_NE(trace.find("AppLovin_FullAd ()V"), std::string::npos);
+    EXPECT_NE(trace.find("play_btn.mp3"), std::string::npos);
+}
+
+TEST(QuilloraHeadless, UnknownScreenIsAUsageErrorListingTheScreens) {
+    const auto r = runQuillora({"--headless", "--screen", "attic"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("description"), std::string::npos) << r.err;
+}
+
 }  // namespace

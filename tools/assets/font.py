@@ -1,20 +1,22 @@
-"""Puts the game's font in place: "fonts/Marker Felt.ttf" is Leckerli One from Debian's
-fonts-leckerli-one (SIL Open Font License 1.1), copied under the file name the game loads, with the
-package's copyright file (the full licence text) beside it as "<name> LICENSE.txt"."""
+"""Puts the game's font in place: "fonts/Marker Felt.ttf" is Breip from Debian's fonts-breip (SIL Open
+Font License 1.0), copied under the file name the game loads, with the package's copyright file (the
+full licence text) beside it as "<name> LICENSE.txt"."""
 
+import filecmp
 import os
 import shutil
 
 PREFIX = "font:"
 # source name -> (font file, its licence)
 FONTS = {
-    "marker": ("/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf",
-               "/usr/share/doc/fonts-leckerli-one/copyright"),
+    # A narrow, informal hand: the description page's longest line at size 45 still fits the canvas.
+    "marker": ("/usr/share/fonts/truetype/breip/Breip.ttf", "/usr/share/doc/fonts-breip/copyright"),
 }
 
 
-def copy_if_newer(source, target):
-    if os.path.exists(target) and os.path.getmtime(target) > os.path.getmtime(source):
+def copy_if_changed(source, target):
+    # By content, not time: a different source font must replace an older copy.
+    if os.path.exists(target) and filecmp.cmp(source, target, shallow=False):
         return False
     os.makedirs(os.path.dirname(target), exist_ok=True)
     shutil.copyfile(source, target)
@@ -28,7 +30,7 @@ def build(entries, out_dir, src_dir, jobs):
             continue
         font, licence = FONTS[entry.source[len(PREFIX):]]
         out_path = os.path.join(out_dir, entry.name)
-        copied = copy_if_newer(font, out_path)
-        copied |= copy_if_newer(licence, os.path.splitext(out_path)[0] + " LICENSE.txt")
+        copied = copy_if_changed(font, out_path)
+        copied |= copy_if_changed(licence, os.path.splitext(out_path)[0] + " LICENSE.txt")
         if copied:
             print(f"font {entry.name}", flush=True)
