@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
 cmake --preset release >/dev/null
-cmake --build --preset release
+cmake --build --preset release --target quillora assets
 exec build/release/desktop/quillora "$@"
