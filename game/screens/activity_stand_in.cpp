@@ -1,6 +1,5 @@
 #include "game/screens/activity_stand_in.h"
 
-#include "engine/core/sprite.h"
 #include "engine/stage/stage.h"
 #include "game/screens/level_screen.h"
 
@@ -10,11 +9,7 @@ bool ActivityStandIn::init() {
     setKeypadEnabled(true);
     storeCanvas();
 
-    eng::Sprite* background = addChild(eng::Sprite::create(look_.background));
-    background->setName("background");
-    background->setPosition(canvas(384, 512));
-    background->setScale(sx, sy);
-
+    addImage("background", look_.background, {384, 512});
     panel_ = addChild(Setting_Playarea::create(), look_.panelZ);
     registerTouchListener();
     return true;

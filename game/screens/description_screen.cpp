@@ -6,6 +6,7 @@
 #include "engine/stage/stage.h"
 #include "game/bridge/admob_helper.h"
 #include "game/screens/hello_world.h"
+#include "game/screens/pulse.h"
 #include "game/screens/sound.h"
 
 namespace {
@@ -47,8 +48,7 @@ bool Description_screen::init() {
     addTextLines();
 
     home_button = addImage("home_button", "Home-Button.png", {75.506f, 940.274f});
-    home_button->runAction(eng::RepeatForever::create(
-        eng::sequence(eng::ScaleTo::create(0.7f, 0.9f), eng::ScaleTo::create(0.7f, 1.0f))));
+    home_button->runAction(pulse(0.9f, 0.7f, 1.0f, 0.7f));
 
     registerTouchListener();
     return true;

@@ -13,6 +13,7 @@
 #include "game/screens/baby_setting_panel.h"
 #include "game/screens/language_selection.h"
 #include "game/screens/level_screen.h"
+#include "game/screens/pulse.h"
 #include "game/screens/sound.h"
 
 namespace {
@@ -44,11 +45,6 @@ std::string titleImage(int number) {
     return name;
 }
 
-std::unique_ptr<eng::RepeatForever> pulse(float first, float second) {
-    return eng::RepeatForever::create(
-        eng::sequence(eng::ScaleTo::create(0.7f, first), eng::ScaleTo::create(0.7f, second)));
-}
-
 // The queen blinks once every 3.2 s: fifteen open frames, then one closed.
 std::vector<std::string> characterFrames() {
     std::vector<std::string> frames(15, "Character-1.png");
@@ -70,11 +66,11 @@ bool HelloWorld::init() {
     character = addImage("character", "Character-1.png", {384, 210.4329f});
     character->runAction(eng::RepeatForever::create(eng::Animate::create(characterFrames(), 0.2f)));
     play = addImage("play_button", "Play-Button.png", {384, 200.5264f});
-    play->runAction(pulse(0.9f, 1.0f));
+    play->runAction(pulse(0.9f, 0.7f, 1.0f, 0.7f));
     video = addImage("video_button", "video_ads_button.png", {75, 330});
-    video->runAction(pulse(1.0f, 1.1f));
+    video->runAction(pulse(1.0f, 0.7f, 1.1f, 0.7f));
     language = addImage("language_button", "Multi_Button.png", {80, 170});
-    language->runAction(pulse(1.0f, 1.1f));
+    language->runAction(pulse(1.0f, 0.7f, 1.1f, 0.7f));
 
     AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN();
     addSettingsPanel();

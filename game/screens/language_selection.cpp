@@ -9,6 +9,7 @@
 #include "game/app/game_state.h"
 #include "game/screens/button_menu.h"
 #include "game/screens/hello_world.h"
+#include "game/screens/pulse.h"
 #include "game/screens/sound.h"
 
 namespace {
@@ -28,23 +29,14 @@ constexpr eng::Vec2 kLanguageGrid[kLanguages] = {
 // Where the popup goes when it is closed: far outside any screen.
 constexpr eng::Vec2 kClosedAt{564654592, 56456456};
 
-std::unique_ptr<eng::RepeatForever> pulse(float first, float second) {
-    return eng::RepeatForever::create(
-        eng::sequence(eng::ScaleTo::create(1.0f, first), eng::ScaleTo::create(1.0f, second)));
-}
-
 }  // namespace
 
 bool LanguageSelection::init() {
-    if (!Layer::init()) return false;
+    if (!Screen::init()) return false;
     setName("language_popup");
     // Like every layer that can arrive while input is off, it switches the dispatcher on itself.
-    eng::Stage::get().dispatcher().setEnabled(true);
-    const eng::Size visible = eng::Stage::get().visibleSize();
-    W = visible.width;
-    H = visible.height;
-    sx = W / 768;
-    sy = H / 1024;
+    openTouchGate();
+    storeCanvas();
 
     addBlocker();
     addCloseButton();
@@ -55,7 +47,7 @@ bool LanguageSelection::init() {
 void LanguageSelection::addBlocker() {
     auto onPress = [this](eng::ImageButton* sender) { Button_TouchMethod(sender); };
     ButtonInMenu made =
-        addButtonInMenu(*this, "background", "black_bg.png", onPress, canvas({384, 512}), 0, kBlockerTag);
+        addButtonInMenu(*this, "background", "black_bg.png", onPress, canvas(384, 512), 0, kBlockerTag);
     background = made.button;
     background_menu = made.menu;
     if (!background) return;
@@ -75,15 +67,15 @@ void LanguageSelection::addBlocker() {
 void LanguageSelection::addCloseButton() {
     auto onPress = [this](eng::ImageButton* sender) { Button_TouchMethod(sender); };
     ButtonInMenu made =
-        addButtonInMenu(*this, "close", "PopUp_Close.png", onPress, canvas({-670, 860}), 100, kCloseTag);
+        addButtonInMenu(*this, "close", "PopUp_Close.png", onPress, canvas(-670, 860), 100, kCloseTag);
     close_button = made.button;
     close_menu = made.menu;
     if (!close_button) return;
     close_button->setScale((sx + sy) / 2);
     close_button->setAnchorPoint({0.5f, 1});
-    close_button->runAction(pulse(0.9f, 0.8f));
+    close_button->runAction(pulse(0.9f, 1.0f, 0.8f, 1.0f));
     close_menu->setVisible(false);
-    close_menu->runAction(eng::sequence(eng::MoveTo::create(1.0f, canvas({670, 860})),
+    close_menu->runAction(eng::sequence(eng::MoveTo::create(1.0f, canvas(670, 860)),
                                         eng::DelayTime::create(1.0f), eng::Show::create()));
 }
 
@@ -94,7 +86,7 @@ void LanguageSelection::addLanguageButtons() {
         std::snprintf(image, sizeof image, "Language_%d.png", i + 1);
         ButtonInMenu made = addButtonInMenu(
             *this, "language", image, [this](eng::ImageButton* sender) { Button_TouchMethod(sender); },
-            canvas(kLanguageGrid[i]), 0, i);
+            canvas(kLanguageGrid[i].x, kLanguageGrid[i].y), 0, i);
         language_button[i] = made.button;
         language_menu[i] = made.menu;
         if (!made.button) continue;
@@ -103,7 +95,7 @@ void LanguageSelection::addLanguageButtons() {
         made.button->setScale(0.6f * A);
         made.button->setVisible(false);
         made.button->runAction(eng::sequence(eng::DelayTime::create(1.0f), eng::Show::create()));
-        made.button->runAction(pulse(0.5f, 0.6f));
+        made.button->runAction(pulse(0.5f, 1.0f, 0.6f, 1.0f));
     }
 }
 

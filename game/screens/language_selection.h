@@ -6,11 +6,12 @@
 #include "engine/core/menu.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
+#include "game/app/screen.h"
 
 // The popup in which the player picks one of eleven languages for the main menu's title. A full-screen
 // blocker covers the main menu, the board slides in, the language buttons appear after a second and
-// the close button after two.
-class LanguageSelection : public eng::Layer {
+// the close button after two. It has no touch listener and no back key of its own.
+class LanguageSelection : public Screen {
   public:
     static std::unique_ptr<LanguageSelection> create() { return eng::make<LanguageSelection>(); }
     bool init() override;
@@ -23,9 +24,7 @@ class LanguageSelection : public eng::Layer {
     void addBlocker();
     void addCloseButton();
     void addLanguageButtons();
-    eng::Vec2 canvas(eng::Vec2 p) const { return {p.x * W / 768, p.y * H / 1024}; }
 
-    float W = 0, H = 0, sx = 1, sy = 1;
     eng::ImageButton* background = nullptr;
     eng::Menu* background_menu = nullptr;
     eng::Sprite* board = nullptr;

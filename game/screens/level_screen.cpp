@@ -12,6 +12,7 @@
 #include "game/bridge/admob_helper.h"
 #include "game/screens/button_menu.h"
 #include "game/screens/hello_world.h"
+#include "game/screens/pulse.h"
 #include "game/screens/rate_us_popup_screen.h"
 #include "game/screens/sound.h"
 
@@ -29,11 +30,6 @@ constexpr float kEffectAfter = 0.1f;
 constexpr float kActivityAfter = 1.0f;
 constexpr float kTransition = 1.0f;
 constexpr float kVideoGate = 0.8f;
-
-std::unique_ptr<eng::RepeatForever> pulse(float first, float firstTime, float second, float secondTime) {
-    return eng::RepeatForever::create(
-        eng::sequence(eng::ScaleTo::create(firstTime, first), eng::ScaleTo::create(secondTime, second)));
-}
 
 }  // namespace
 

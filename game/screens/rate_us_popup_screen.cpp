@@ -6,6 +6,7 @@
 #include "game/bridge/admob_helper.h"
 #include "game/screens/button_menu.h"
 #include "game/screens/hello_world.h"
+#include "game/screens/pulse.h"
 #include "game/screens/sound.h"
 
 namespace {
@@ -46,8 +47,7 @@ bool Rate_Us_Popup_screen::init() {
     rate_menu = rate.menu;
     if (rate_button) {
         rate_button->setScale(0.9f * sx, 0.9f * sy);
-        rate_button->runAction(eng::RepeatForever::create(
-            eng::sequence(eng::ScaleTo::create(0.8f, 0.85f), eng::ScaleTo::create(0.8f, 0.9f))));
+        rate_button->runAction(pulse(0.85f, 0.8f, 0.9f, 0.8f));
     }
 
     ButtonInMenu cancel = addButtonInMenu(
