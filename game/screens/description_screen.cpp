@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/actions/actions.h"
 #include "engine/stage/stage.h"
 #include "game/bridge/admob_helper.h"
 #include "game/screens/hello_world.h"

@@ -1,6 +1,5 @@
 #include "game/screens/level_screen.h"
 
-#include "engine/actions/actions.h"
 #include "engine/core/log.h"
 #include "engine/fx/particle_system.h"
 #include "engine/stage/stage.h"

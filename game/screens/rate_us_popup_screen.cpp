@@ -1,6 +1,5 @@
 #include "game/screens/rate_us_popup_screen.h"
 
-#include "engine/actions/actions.h"
 #include "engine/stage/stage.h"
 #include "game/app/game_state.h"
 #include "game/bridge/admob_helper.h"
