@@ -12,14 +12,15 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 // While this is the only thing moving the node, the position is computed from the start, so the final
-// step lands exactly on the end point. Once something else moves the node too, only this action's own
-// change since its last step is added, so moves stack.
+// step (t exactly 1) lands exactly on the end point; an eased t may pass 1 before that and overshoot.
+// Once something else moves the node too, only this action's own change since its last step is added,
+// so moves stack.
 void MoveBy::update(float t) {
     const Vec2 want = delta_ * t;
     const Vec2 now = target_->position();
     Vec2 next;
     if (now == last_)
-        next = t >= 1 ? finish_ : start_ + want;
+        next = t == 1 ? finish_ : start_ + want;
     else
         next = now + (want - applied_);
     applied_ = want;

@@ -7,8 +7,10 @@ namespace eng {
 
 namespace {
 
+// The final step (t exactly 1) lands on the target itself; eased curves may pass 1 on the way and
+// then overshoot it.
 float lerp(float from, float to, float t) {
-    return t >= 1 ? to : from + (to - from) * t;
+    return t == 1 ? to : from + (to - from) * t;
 }
 
 }  // namespace

@@ -112,13 +112,35 @@ TEST_F(Actions, EaseBackFollowsPennersFormulas) {
         EXPECT_NEAR(eng::EaseBackInOut::ease(c.t), c.inOut, 1e-5);
     }
 
-    // Through a running action: a quarter of the way in, a back-out move has covered 81.7 %.
-    eng::Sprite* sprite = addSprite(*scene, "box.png", {0, 0});
-    sprite->runAction(eng::EaseBackOut::create(eng::MoveBy::create(1.0f, {100, 0})));
-    h.frames(15);
-    EXPECT_NEAR(sprite->position().x, 81.741f, 1e-2);
-    h.frames(45);
-    EXPECT_EQ(sprite->position().x, 100);
+    // Through running actions: a quarter of the way in a back-out has covered 81.7 %, half way it
+    // overshoots its target by 8.8 %, and it comes to rest exactly on the target.
+    struct Eased {
+        const char* name;
+        std::function<std::unique_ptr<eng::Action>()> make;
+        std::function<float(const eng::Node&)> read;
+        float quarter, half, end;
+    } eased[] = {
+        {"move",
+         [] {
+             return eng::EaseBackOut::create(eng::MoveBy::create(1.0f, {100, 0}));
+         },
+         [](const eng::Node& n) { return n.position().x; }, 81.741f, 108.770f, 100},
+        {"scale", [] { return eng::EaseBackOut::create(eng::ScaleTo::create(1.0f, 2.0f)); },
+         [](const eng::Node& n) { return n.scaleX(); }, 1.81741f, 2.08770f, 2},
+        {"turn", [] { return eng::EaseBackOut::create(eng::RotateBy::create(1.0f, 90.0f)); },
+         [](const eng::Node& n) { return n.rotation(); }, 73.567f, 97.893f, 90},
+    };
+    for (const Eased& e : eased) {
+        SCOPED_TRACE(e.name);
+        eng::Sprite* sprite = addSprite(*scene, "box.png", {0, 0});
+        sprite->runAction(e.make());
+        h.frames(15);
+        EXPECT_NEAR(e.read(*sprite), e.quarter, 1e-2);
+        h.frames(15);
+        EXPECT_NEAR(e.read(*sprite), e.half, 1e-2);
+        h.frames(30);
+        EXPECT_EQ(e.read(*sprite), e.end);
+    }
 }
 
 TEST_F(Actions, AnimateSwapsImagesAndKeepsTheRectangle) {
