@@ -197,6 +197,36 @@ TEST(SdlRender, AdditiveParticleSystemBrightensAndANormalOneCovers) {
     }
 }
 
+// Transitions ask for two canvas-sized targets every frame; they must not cost two new textures each.
+TEST(SdlRender, ARenderTargetNobodyHoldsIsHandedOutAgainCleared) {
+    sdltest::OffscreenStage s;
+    eng::SdlRenderer& r = s.target().renderer();
+    const eng::Size canvas{768, 1024};
+    const eng::AffineTransform identity{1, 0, 0, 1, 0, 0};
+    r.beginFrame(kBlue);
+    auto held = r.createTarget(768, 1024);
+    auto painted = r.createTarget(768, 1024);
+    ASSERT_TRUE(held && painted);
+    EXPECT_NE(held->handle, painted->handle) << "a target still held is never shared";
+    r.pushTarget(painted);
+    r.fillRect(canvas, identity, {255, 0, 0, 255});
+    r.popTarget();
+    const void* released = painted->handle.get();
+    painted.reset();
+
+    auto again = r.createTarget(768, 1024);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->handle.get(), released);
+    EXPECT_NE(r.createTarget(64, 64)->handle.get(), released) << "another size is another texture";
+    // Pushed again, it starts empty: none of the red drawn into it before shows over the blue.
+    r.pushTarget(again);
+    r.popTarget();
+    r.drawTexture(*again, eng::Rect(0, 0, 768, 1024), canvas, identity, {255, 255, 255, 255},
+                  eng::BlendMode::Normal);
+    r.endFrame();
+    EXPECT_TRUE(near(s.at({384, 512}), kBlue, 2)) << str(s.at({384, 512}));
+}
+
 TEST(SdlRender, TransitionsHalfWayShowBothScenesWhereTheyBelong) {
     constexpr Color4B kOld{220, 0, 0, 255}, kNew{0, 0, 220, 255};
     using Make = std::unique_ptr<eng::TransitionScene> (*)(float, std::unique_ptr<eng::Scene>);

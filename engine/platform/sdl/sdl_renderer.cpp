@@ -128,7 +128,13 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+// A transition asks for two canvas-sized targets every frame; a target that nobody holds any more is
+// handed out again instead of making a new texture each time.
 std::shared_ptr<Texture> SdlRenderer::createTarget(int width, int height) {
+    for (const auto& spare : ownTargets_)
+        if (spare.use_count() == 1 && spare->width == width && spare->height == height) return spare;
+    // Whatever is left unheld has another size: no one will ask for it again soon.
+    std::erase_if(ownTargets_, [](const auto& t) { return t.use_count() == 1; });
     SDL_Texture* tex =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!tex) {
@@ -137,7 +143,8 @@ std::shared_ptr<Texture> SdlRenderer::createTarget(int width, int height) {
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    return wrap(tex, "render target", width, height);
+    ownTargets_.push_back(wrap(tex, "render target", width, height));
+    return ownTargets_.back();
 }
 
 void SdlRenderer::pushTarget(const std::shared_ptr<Texture>& target) {

@@ -25,6 +25,7 @@ class SdlRenderer : public Renderer {
     void fillRect(Size size, const AffineTransform& transform, Color4B color) override;
     void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                        BlendMode blend) override;
+    // A target of the same size that nobody holds any more is handed out again.
     std::shared_ptr<Texture> createTarget(int width, int height) override;
     // The target starts cleared to transparent on each push.
     void pushTarget(const std::shared_ptr<Texture>& target) override;
@@ -46,7 +47,8 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* renderer_;
     Size canvas_;
     bool presents_ = true;
-    std::vector<std::shared_ptr<Texture>> targets_;
+    std::vector<std::shared_ptr<Texture>> targets_;     // pushed, innermost last
+    std::vector<std::shared_ptr<Texture>> ownTargets_;  // made by createTarget, in use or spare
     std::vector<char> scratch_;
 };
 
