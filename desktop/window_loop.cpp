@@ -25,12 +25,19 @@ int runWindow(Session& session) {
     const eng::Size size = window.size();
     eng::log("quillora: the window is up (%.0fx%.0f)", double(size.width), double(size.height));
     auto last = Clock::now();
+    // SDL also reports "restored" when a maximised window returns to its size; only a window that was
+    // minimised comes back to the foreground.
+    bool background = false;
     while (!stage.hasEnded()) {
         const eng::WindowRequest r = window.pump(stage, stage.isAnimating() ? 0 : kIdleWaitMs);
         if (r.quit) break;
         if (r.toggleFullscreen) window.toggleFullscreen();
-        if (r.minimised) session.enterBackground();
-        if (r.restored) {
+        if (r.minimised && !background) {
+            background = true;
+            session.enterBackground();
+        }
+        if (r.restored && background) {
+            background = false;
             session.enterForeground();
             last = Clock::now();
         }

@@ -12,7 +12,7 @@ namespace eng {
 
 namespace {
 
-// Height of the window as a share of the display's usable height.
+// Size of the window as a share of the display's usable area.
 constexpr float kScreenShare = 0.8f;
 
 void setIcon(SDL_Window* window, const std::string& iconPath) {
@@ -35,8 +35,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const std::
     }
     SDL_Rect usable{0, 0, 768, 1024};
     SDL_GetDisplayUsableBounds(0, &usable);
-    int height = int(float(usable.h) * kScreenShare);
-    height = std::clamp(height, 256, 1024);
+    // 3:4 inside the usable area, whichever of its sides is the tighter one.
+    const int fitting = std::min(usable.h, usable.w * 4 / 3);
+    const int height = std::clamp(int(float(fitting) * kScreenShare), 256, 1024);
     const int width = height * 3 / 4;
 
     // The attributes the application asked for, used when the renderer draws through OpenGL.
