@@ -1,6 +1,7 @@
 #include "desktop/options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <functional>
 
 #include "desktop/screens.h"
@@ -46,7 +47,11 @@ const std::vector<Flag>& flags() {
         {"--data-dir", "DIR", "keep the saved game in DIR (default: the user's data folder)",
          [](Options& o, const std::string& v) { return setText(o.dataDir, v); }},
         {"--assets", "DIR", "load images, sounds and fonts from DIR",
-         [](Options& o, const std::string& v) { return setText(o.assets, v); }},
+         [](Options& o, const std::string& v) {
+             // A mistyped folder would otherwise give a silent, blank game.
+             if (!std::filesystem::is_directory(v)) return std::string("needs an existing folder");
+             return setText(o.assets, v);
+         }},
         {"--language", "CODE", "two-letter language of the device (default: from the system locale)",
          [](Options& o, const std::string& v) {
              if (v.size() < 2 || v.size() > 3) return std::string("needs a language code such as en or de");

@@ -45,6 +45,7 @@ TEST(QuilloraCommandLine, BadFlagsAreUsageErrorsNamingTheFlag) {
         Case{{"--headless", "--script"}, "--script"},
         Case{{"--exit-answer", "maybe"}, "--exit-answer"},
         Case{{"--language", "english"}, "--language"},
+        Case{{"--headless", "--assets", "/no/such/folder"}, "--assets"},
     };
     for (const Case& c : cases) {
         const auto r = runQuillora(c.args);
