@@ -21,6 +21,8 @@ namespace {
 
 enum class OpenResult { Ok, Unreadable, Unwritable };
 
+using Entries = std::map<std::string, int, std::less<>>;
+
 bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -35,19 +37,21 @@ constexpr const char* kSetup =
 bool healthy(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK) return false;
-    const bool ok = sqlite3_step(stmt) == SQLITE_ROW &&
-                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+    const unsigned char* verdict = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_text(stmt, 0) : nullptr;
+    const bool ok = verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
     sqlite3_finalize(stmt);
     return ok;
 }
 
-bool readAll(sqlite3* db, std::map<std::string, int>& out) {
+bool readAll(sqlite3* db, Entries& out) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, value FROM entries", -1, &stmt, nullptr) != SQLITE_OK)
         return false;
     int rc;
+    // A row without a key (a foreign file's table) is skipped rather than read through a null pointer.
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = sqlite3_column_int(stmt, 1);
+        if (const unsigned char* key = sqlite3_column_text(stmt, 0))
+            out[reinterpret_cast<const char*>(key)] = sqlite3_column_int(stmt, 1);
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE;
 }
@@ -60,7 +64,7 @@ bool unwritable(int code) {
 
 using Handle = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
-OpenResult openDb(const std::string& file, Handle& db, std::map<std::string, int>& values, std::string& why) {
+OpenResult openDb(const std::string& file, Handle& db, Entries& values, std::string& why) {
     std::error_code ec;
     // SQLite takes an empty file for an empty database; for a store that only means a lost write.
     if (fs::exists(file, ec) && fs::file_size(file, ec) == 0 && !ec) {
@@ -149,7 +153,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& file) {
     return store;
 }
 
-int KeyValueStore::getInteger(const std::string& key) const {
+int KeyValueStore::getInteger(std::string_view key) const {
     const auto it = values_.find(key);
     return it == values_.end() ? 0 : it->second;
 }

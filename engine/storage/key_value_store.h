@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -18,7 +19,8 @@ class KeyValueStore {
     static std::unique_ptr<KeyValueStore> inMemory();
     ~KeyValueStore();
 
-    int getInteger(const std::string& key) const;
+    // A map lookup without building a key string: screens read entries every frame.
+    int getInteger(std::string_view key) const;
     void setInteger(const std::string& key, int value);
     void flush();
 
@@ -30,7 +32,7 @@ class KeyValueStore {
     struct Db;
     std::unique_ptr<Db> db_;
     std::string file_;
-    std::map<std::string, int> values_;
+    std::map<std::string, int, std::less<>> values_;
     std::map<std::string, int> dirty_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +116,24 @@ TEST(Store, AnUnreadableFileIsMovedAsideAndTheGameStartsEmpty) {
         store.reset();
         EXPECT_EQ(eng::KeyValueStore::open(file.string())->getInteger("temp"), 3);
     }
+}
+
+TEST(Store, AForeignTableWithKeylessRowsKeepsItsOtherEntries) {
+    test::Harness h;
+    const fs::path file = h.dataDir() / "foreign.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE entries(key TEXT, value INTEGER);"
+                           "INSERT INTO entries VALUES(NULL, 5), ('set_language', 4);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = eng::KeyValueStore::open(file.string());
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->getInteger("set_language"), 4);
+    EXPECT_EQ(store->getInteger(""), 0);
 }
 
 // The error names the folder, the store keeps working from memory.
