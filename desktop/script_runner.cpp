@@ -15,38 +15,36 @@ void ScriptRunner::frames(long count) {
     for (long i = 0; i < count && !stage_.hasEnded(); ++i) stage_.runFrame(kDt);
 }
 
-void ScriptRunner::touch(int phase, float x, float y) {
-    const auto p = eng::TouchPhase(phase);
-    eng::traceTouch(p, {x, y});
-    stage_.touchInCanvas(p, {x, y});
+void ScriptRunner::touch(eng::TouchPhase phase, float x, float y) {
+    eng::traceTouch(phase, {x, y});
+    stage_.touchInCanvas(phase, {x, y});
     frames(1);
 }
 
 bool ScriptRunner::run(const Command& c, std::string& error) {
     using Kind = Command::Kind;
-    constexpr int down = int(eng::TouchPhase::Down), move = int(eng::TouchPhase::Move),
-                  up = int(eng::TouchPhase::Up);
+    using enum eng::TouchPhase;
     switch (c.kind) {
         case Kind::Tap:
-            touch(down, c.x, c.y);
-            touch(up, c.x, c.y);
+            touch(Down, c.x, c.y);
+            touch(Up, c.x, c.y);
             break;
         case Kind::Down:
-            touch(down, c.x, c.y);
+            touch(Down, c.x, c.y);
             break;
         case Kind::Move:
-            touch(move, c.x, c.y);
+            touch(Move, c.x, c.y);
             break;
         case Kind::Up:
-            touch(up, c.x, c.y);
+            touch(Up, c.x, c.y);
             break;
         case Kind::Drag:
-            touch(down, c.x, c.y);
+            touch(Down, c.x, c.y);
             for (int i = 1; i <= c.steps; ++i) {
                 const float t = float(i) / float(c.steps);
-                touch(move, c.x + (c.x2 - c.x) * t, c.y + (c.y2 - c.y) * t);
+                touch(Move, c.x + (c.x2 - c.x) * t, c.y + (c.y2 - c.y) * t);
             }
-            touch(up, c.x2, c.y2);
+            touch(Up, c.x2, c.y2);
             break;
         case Kind::KeyBack:
             eng::traceKey(eng::KeyCode::Back);

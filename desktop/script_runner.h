@@ -7,7 +7,8 @@
 
 namespace eng {
 class Stage;
-}
+enum class TouchPhase;
+}  // namespace eng
 
 namespace desktop {
 
@@ -26,7 +27,7 @@ class ScriptRunner {
     void frames(long count);
 
   private:
-    void touch(int phase, float x, float y);
+    void touch(eng::TouchPhase phase, float x, float y);
     eng::Stage& stage_;
     Outputs outputs_;
 };

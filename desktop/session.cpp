@@ -117,8 +117,12 @@ bool Session::open(bool headless) {
                            [](const std::string& url) { return eng::sdlOpenUrl(url); }},
         DesktopHost::Links{options_.rateLink, options_.shareLink, options_.moreGamesLink});
 
-    const fs::path dataDir = options_.dataDir.empty() ? fs::path(eng::sdlPrefPath("Quillora", "quillora"))
-                                                      : fs::path(options_.dataDir);
+    // The built-in visit presses rate-us: played on the player's own store it would unlock their game
+    // and show the next visit unlocked from the start, so it plays on a store of its own.
+    const bool visit = headless && options_.script.empty();
+    const fs::path dataDir = !options_.dataDir.empty() ? fs::path(options_.dataDir)
+                             : visit                   ? fs::path()
+                                                       : fs::path(eng::sdlPrefPath("Quillora", "quillora"));
     store_ = dataDir.empty() ? eng::KeyValueStore::inMemory()
                              : eng::KeyValueStore::open((dataDir / "quillora.db").string());
 
@@ -166,20 +170,20 @@ void Session::enterForeground() {
         stage_->startAnimation();
 }
 
-void Session::draw() {
-    eng::SdlRenderer& r = window_ ? window_->renderer() : offscreen_->renderer();
+void Session::drawInto(eng::SdlRenderer& r) {
     r.beginFrame(kClear);
     if (eng::Scene* scene = stage_->runningScene()) eng::drawTree(*scene, r);
     r.endFrame();
 }
 
+void Session::draw() {
+    drawInto(window_ ? window_->renderer() : offscreen_->renderer());
+}
+
 bool Session::shot(const std::string& file) {
     // Textures belong to the renderer they were made for: screenshots exist only headless.
     if (!offscreen_) return false;
-    eng::SdlRenderer& r = offscreen_->renderer();
-    r.beginFrame(kClear);
-    if (eng::Scene* scene = stage_->runningScene()) eng::drawTree(*scene, r);
-    r.endFrame();
+    drawInto(offscreen_->renderer());
     const fs::path parent = fs::path(file).parent_path();
     std::error_code ec;
     if (!parent.empty()) fs::create_directories(parent, ec);

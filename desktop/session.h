@@ -53,6 +53,7 @@ class Session {
 
   private:
     bool askToLeave();
+    void drawInto(eng::SdlRenderer& renderer);
 
     Options options_;
     std::ofstream traceFile_;
