@@ -39,6 +39,18 @@ TEST(QuilloraHeadless, WithoutAScriptTheVisitWritesEveryScreenAndAContactSheet) 
     }
 }
 
+TEST(QuilloraHeadless, TheVisitLeavesThePlayersOwnSavedGameAlone) {
+    TempDir home;
+    const std::vector<std::string> env{"XDG_DATA_HOME=" + home.path().string(),
+                                       "HOME=" + home.path().string()};
+    for (int run = 0; run < 2; ++run) {
+        const auto r = runQuillora({"--headless", "--out", (home / "shots").string()}, {}, env);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(home.path()))
+        EXPECT_NE(entry.path().filename(), "quillora.db") << entry.path();
+}
+
 TEST(QuilloraHeadless, BackKeyOnTheLoadingScreenAsksAndTheAnswerDecides) {
     struct Case {
         const char* answer;
