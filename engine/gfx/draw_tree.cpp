@@ -10,7 +10,8 @@ void drawNode(Node& node, Renderer& renderer, const AffineTransform& base, std::
     if (!node.isVisible()) return;
     const AffineTransform transform = base * node.nodeToParentTransform();
     const auto shown = static_cast<std::uint8_t>(unsigned{opacity} * node.opacity() / 255);
-    const std::vector<Node*> kids = node.children();
+    // Drawing never changes the tree, so the children are walked in place.
+    const std::vector<Node*>& kids = node.children();
     auto it = kids.begin();
     for (; it != kids.end() && (*it)->localZOrder() < 0; ++it) drawNode(**it, renderer, transform, shown);
     node.draw(renderer, transform, shown);

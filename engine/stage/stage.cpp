@@ -190,11 +190,13 @@ void Stage::applyReplacement() {
     if (pending_) enter(std::move(pending_), "replace");
 }
 
+// The walk is taken before anything runs: nodes added meanwhile start next frame, and removed ones
+// stay alive (retired) until the frame ends, so the pointers hold. The buffer is kept between frames.
 void Stage::advance(Scene& scene, float dt) {
-    std::vector<Node*> nodes;
-    collect(scene, nodes);
-    for (Node* n : nodes) n->stepActions(dt, frame_);
-    for (Node* n : nodes) n->stepTimers(dt, frame_);
+    walk_.clear();
+    collect(scene, walk_);
+    for (Node* n : walk_) n->stepActions(dt, frame_);
+    for (Node* n : walk_) n->stepTimers(dt, frame_);
 }
 
 void Stage::runFrame(float dt) {

@@ -111,6 +111,7 @@ class Stage {
     std::unique_ptr<Scene> running_;
     std::unique_ptr<Scene> pending_;
     std::vector<std::unique_ptr<Node>> retired_;
+    std::vector<Node*> walk_;  // nodes of the frame being advanced
     std::unique_ptr<View> view_;
     EventDispatcher dispatcher_;
     std::uint64_t frame_ = 0;
