@@ -97,6 +97,12 @@ TEST(Services, ASeededRandomSourceRepeatsItsSequence) {
     std::set<std::uint32_t> picks;
     for (int i = 0; i < 30; ++i) picks.insert(eng::Random::shared().next() % 3);
     EXPECT_EQ(picks.size(), 3u);
+    // Every harness starts the source at the same point, so runs of a test repeat.
+    auto firstDrawOfAHarness = [] {
+        test::Harness h;
+        return eng::Random::shared().next();
+    };
+    EXPECT_EQ(firstDrawOfAHarness(), firstDrawOfAHarness());
     eng::Random::shared().seedFromOs();
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/gfx/texture_cache.h"
 #include "engine/platform/headless/headless_textures.h"
@@ -16,6 +17,8 @@ namespace test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+// Every run of a test draws the same celebrations and particles.
+constexpr std::uint64_t kSeed = 1;
 
 bool isLogKind(const std::string& kind) {
     return kind == "log" || kind == "warning" || kind == "error";
@@ -44,6 +47,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     }
     eng::Trace::shared().clear();
     eng::Trace::shared().setRecording(true);
+    eng::Random::shared().seed(kSeed);
     store_ = eng::KeyValueStore::open((dataDir_ / "quillora.db").string());
     textureSource_ = std::make_unique<eng::HeadlessTextures>();
     textures_ = std::make_unique<eng::TextureCache>(*textureSource_);

@@ -22,7 +22,8 @@ class TextureSource;
 namespace test {
 
 // A headless stage for one test: fixed dt of 1/60 s, a store in a fresh temporary folder, recording
-// audio and host, captured log and trace. Assets come from the asset build (QUILLORA_ASSET_DIR).
+// audio and host, captured log and trace, the random source seeded the same way every time. Assets
+// come from the asset build (QUILLORA_ASSET_DIR).
 class Harness {
   public:
     struct Options {
