@@ -1,6 +1,7 @@
 // Drawing cost on SDL: one frame of 300 sprites through the engine against the same 300 quads drawn
 // with plain SDL_RenderCopyEx (the floor), on the software surface and on OpenGL (SDL's offscreen
-// video driver); 1,000 live particles; and a headless minute of the game with no screenshot.
+// video driver); 1,000 live particles; a frame half-way through a transition; and a headless minute of
+// the game with no screenshot.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include "engine/platform/sdl/sdl_textures.h"
 #include "engine/stage/application.h"
 #include "engine/stage/stage.h"
+#include "engine/stage/transitions.h"
 #include "engine/storage/key_value_store.h"
 #include "game/app/start_hook.h"
 
@@ -209,6 +211,50 @@ BENCHMARK(BM_Frame300Sprites_Engine_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame300Sprites_PlainCopyEx_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame300Sprites_Engine_OpenGL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame300Sprites_PlainCopyEx_OpenGL)->Unit(benchmark::kMillisecond);
+
+// A scene as the game's screens are: a background over the whole canvas and a few sprites on it.
+std::unique_ptr<eng::Scene> screenLike(eng::Color4B background) {
+    auto scene = eng::Scene::create();
+    scene->addChild(eng::ColorLayer::create(background));
+    for (int i = 0; i < 10; ++i) {
+        auto* s = scene->addChild(eng::Sprite::create("ball.png"));
+        s->setPosition(80.0f + 60 * float(i), 100.0f + 80 * float(i));
+        s->setScale(2);
+    }
+    return scene;
+}
+
+// One frame of a move-in half-way: both scenes drawn into canvas-sized targets and composited.
+void transitionFrame(benchmark::State& state, bool gl) {
+    eng::SdlSystem sdl;
+    const std::string assets = assetDir().string();
+    Target target(gl);
+    if (!target.renderer) {
+        state.SkipWithError("no OpenGL renderer through SDL's offscreen video driver on this machine");
+        return;
+    }
+    World world(target.sdl, assets);
+    world.stage->runWithScene(screenLike({200, 120, 160, 255}));
+    world.stage->runFrame(kDt);
+    // Long enough that the timed frames all stay inside it.
+    world.stage->replaceScene(eng::moveInLeft(1e6f, screenLike({120, 160, 220, 255})));
+    world.stage->runFrame(kDt);
+    for (auto _ : state) {
+        target.renderer->beginFrame({0, 0, 0, 255});
+        eng::drawTree(*world.stage->runningScene(), *target.renderer);
+        target.renderer->endFrame();
+        target.finish();
+    }
+}
+
+void BM_TransitionFrame_Software(benchmark::State& s) {
+    transitionFrame(s, false);
+}
+void BM_TransitionFrame_OpenGL(benchmark::State& s) {
+    transitionFrame(s, true);
+}
+BENCHMARK(BM_TransitionFrame_Software)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransitionFrame_OpenGL)->Unit(benchmark::kMillisecond);
 
 eng::ParticleConfig thousand() {
     eng::ParticleConfig c;
