@@ -19,7 +19,9 @@ struct KeyValueStore::Db {
 
 namespace {
 
-enum class OpenResult { Ok, Unreadable, Unwritable };
+// Unreadable: the contents are bad, the file goes aside. Unusable: the file may be fine but cannot be
+// used now (no rights, no space, held by another program); it is left as it is.
+enum class OpenResult { Ok, Unreadable, Unusable };
 
 using Entries = std::map<std::string, int, std::less<>>;
 
@@ -56,11 +58,24 @@ bool readAll(sqlite3* db, Entries& out) {
     return rc == SQLITE_DONE;
 }
 
-bool unwritable(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM ||
-           primary == SQLITE_IOERR;
+OpenResult failure(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_IOERR:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+            return OpenResult::Unusable;
+        default:
+            return OpenResult::Unreadable;
+    }
 }
+
+// Another program's flush holds the file for a few milliseconds; wait that out rather than fail.
+constexpr int kBusyWaitMs = 250;
 
 using Handle = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
@@ -74,17 +89,21 @@ OpenResult openDb(const std::string& file, Handle& db, Entries& values, std::str
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Handle opened(raw, &sqlite3_close);
-    if (rc == SQLITE_OK) sqlite3_extended_result_codes(raw, 1);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, kBusyWaitMs);
+    }
     if (rc == SQLITE_OK && sqlite3_exec(raw, kSetup, nullptr, nullptr, nullptr) != SQLITE_OK)
         rc = sqlite3_extended_errcode(raw);
     if (rc != SQLITE_OK) {
         why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-        return unwritable(rc) ? OpenResult::Unwritable : OpenResult::Unreadable;
+        return failure(rc);
     }
     if (!healthy(raw) || !readAll(raw, values)) {
         why = sqlite3_errmsg(raw);
         values.clear();
-        return OpenResult::Unreadable;
+        // A failed check reports no error code; a refused read does.
+        return failure(sqlite3_extended_errcode(raw));
     }
     db = std::move(opened);
     return OpenResult::Ok;
@@ -144,7 +163,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& file) {
     }
     if (result != OpenResult::Ok) {
         store->values_.clear();
-        logError("store file %s cannot be written (%s); settings are kept in memory only", file.c_str(),
+        logError("store file %s cannot be used (%s); settings are kept in memory only", file.c_str(),
                  why.c_str());
         return store;
     }

@@ -10,7 +10,8 @@ namespace eng {
 // Persistent integer entries in an SQLite file. get of an absent key gives 0. set changes the value at
 // once for readers; flush commits every change since the last flush in one durable transaction, so a
 // write is never half-applied. A corrupt or unreadable file is moved aside (an error log line names
-// it) and the store starts empty; a folder that cannot be written gives a working in-memory store.
+// it) and the store starts empty. A folder that cannot be written, or a file that another program
+// holds, is left as it is and gives a working in-memory store.
 class KeyValueStore {
   public:
     // file: full path of the SQLite file; its folder is created when missing.

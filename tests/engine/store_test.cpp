@@ -136,6 +136,30 @@ TEST(Store, AForeignTableWithKeylessRowsKeepsItsOtherEntries) {
     EXPECT_EQ(store->getInteger(""), 0);
 }
 
+// Another program (a second copy of the game) holds the file: it is left as it is, nothing is lost.
+TEST(Store, AFileLockedByAnotherProgramIsLeftAlone) {
+    test::Harness h;
+    const std::string file = h.store().file();
+    h.store().setInteger("chack_lock_level", 2);
+    h.store().flush();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    auto store = eng::KeyValueStore::open(file);
+    EXPECT_EQ(storeErrors(h, file), 1);
+    EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
+    EXPECT_FALSE(store->isPersistent());
+    store->setInteger("temp", 1);
+    store->flush();
+    EXPECT_EQ(store->getInteger("temp"), 1);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.reset();
+    EXPECT_EQ(eng::KeyValueStore::open(file)->getInteger("chack_lock_level"), 2);
+}
+
 // The error names the folder, the store keeps working from memory.
 void expectWorkingInMemory(const test::Harness& h, const fs::path& file) {
     auto store = eng::KeyValueStore::open(file.string());
