@@ -182,35 +182,47 @@ class RepeatForever : public Action {
     std::unique_ptr<FiniteTimeAction> inner_;
 };
 
-// Penner's back easing, s = 1.70158 (in-out uses s · 1.525), wrapped around an interval action.
-class EaseBackOut : public ActionInterval {
+// Runs an interval action along an easing curve over the same duration. The curve may leave [0, 1]
+// on the way (overshoot); it is 1 at the end, so the inner action still ends on its target.
+class ActionEase : public ActionInterval {
   public:
-    explicit EaseBackOut(std::unique_ptr<ActionInterval> inner);
-    static std::unique_ptr<EaseBackOut> create(std::unique_ptr<ActionInterval> inner) {
-        return std::make_unique<EaseBackOut>(std::move(inner));
-    }
-    static float ease(float t);
+    explicit ActionEase(std::unique_ptr<ActionInterval> inner);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    std::unique_ptr<FiniteTimeAction> clone() const override;
+
+  protected:
+    virtual float curve(float t) const = 0;
+    std::unique_ptr<ActionInterval> cloneInner() const;
 
   private:
     std::unique_ptr<ActionInterval> inner_;
 };
 
-class EaseBackInOut : public ActionInterval {
+// Penner's back easing, s = 1.70158 (in-out uses s · 1.525), wrapped around an interval action.
+class EaseBackOut : public ActionEase {
   public:
-    explicit EaseBackInOut(std::unique_ptr<ActionInterval> inner);
+    using ActionEase::ActionEase;
+    static std::unique_ptr<EaseBackOut> create(std::unique_ptr<ActionInterval> inner) {
+        return std::make_unique<EaseBackOut>(std::move(inner));
+    }
+    static float ease(float t);
+    std::unique_ptr<FiniteTimeAction> clone() const override { return create(cloneInner()); }
+
+  protected:
+    float curve(float t) const override { return ease(t); }
+};
+
+class EaseBackInOut : public ActionEase {
+  public:
+    using ActionEase::ActionEase;
     static std::unique_ptr<EaseBackInOut> create(std::unique_ptr<ActionInterval> inner) {
         return std::make_unique<EaseBackInOut>(std::move(inner));
     }
     static float ease(float t);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    std::unique_ptr<FiniteTimeAction> clone() const override;
+    std::unique_ptr<FiniteTimeAction> clone() const override { return create(cloneInner()); }
 
-  private:
-    std::unique_ptr<ActionInterval> inner_;
+  protected:
+    float curve(float t) const override { return ease(t); }
 };
 
 // Frame animation of a sprite: a list of image files, delay seconds per frame. The sprite's texture

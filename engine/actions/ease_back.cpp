@@ -14,54 +14,38 @@ float durationOf(const std::unique_ptr<ActionInterval>& inner) {
 
 }  // namespace
 
-EaseBackOut::EaseBackOut(std::unique_ptr<ActionInterval> inner)
+ActionEase::ActionEase(std::unique_ptr<ActionInterval> inner)
     : ActionInterval(durationOf(inner)), inner_(std::move(inner)) {}
+
+void ActionEase::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (inner_) inner_->startWithTarget(target);
+}
+
+void ActionEase::update(float t) {
+    if (inner_) inner_->update(curve(t));
+}
+
+// Every interval action clones to an interval action of its own kind.
+std::unique_ptr<ActionInterval> ActionEase::cloneInner() const {
+    if (!inner_) return nullptr;
+    std::unique_ptr<FiniteTimeAction> copy = inner_->clone();
+    auto* interval = dynamic_cast<ActionInterval*>(copy.get());
+    if (!interval) return nullptr;
+    copy.release();
+    return std::unique_ptr<ActionInterval>(interval);
+}
 
 float EaseBackOut::ease(float t) {
     t -= 1;
     return t * t * ((kBack + 1) * t + kBack) + 1;
 }
 
-void EaseBackOut::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (inner_) inner_->startWithTarget(target);
-}
-
-void EaseBackOut::update(float t) {
-    if (inner_) inner_->update(ease(t));
-}
-
-std::unique_ptr<FiniteTimeAction> EaseBackOut::clone() const {
-    auto copy = inner_ ? inner_->clone() : nullptr;
-    auto* interval = dynamic_cast<ActionInterval*>(copy.get());
-    if (interval) copy.release();
-    return create(std::unique_ptr<ActionInterval>(interval));
-}
-
-EaseBackInOut::EaseBackInOut(std::unique_ptr<ActionInterval> inner)
-    : ActionInterval(durationOf(inner)), inner_(std::move(inner)) {}
-
 float EaseBackInOut::ease(float t) {
     t *= 2;
     if (t < 1) return t * t * ((kBackInOut + 1) * t - kBackInOut) / 2;
     t -= 2;
     return (t * t * ((kBackInOut + 1) * t + kBackInOut) + 2) / 2;
-}
-
-void EaseBackInOut::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (inner_) inner_->startWithTarget(target);
-}
-
-void EaseBackInOut::update(float t) {
-    if (inner_) inner_->update(ease(t));
-}
-
-std::unique_ptr<FiniteTimeAction> EaseBackInOut::clone() const {
-    auto copy = inner_ ? inner_->clone() : nullptr;
-    auto* interval = dynamic_cast<ActionInterval*>(copy.get());
-    if (interval) copy.release();
-    return create(std::unique_ptr<ActionInterval>(interval));
 }
 
 }  // namespace eng
