@@ -8,7 +8,7 @@
 namespace eng {
 
 // Plays nothing; records every call (and emits it to the trace as kind "sound"):
-// "playBackgroundMusic sorrelwind.mp3 loop=1", "setBackgroundMusicVolume 0.35",
+// "playBackgroundMusic theme.mp3 loop=1", "setBackgroundMusicVolume 0.35",
 // "playEffect click.mp3 loop=0 pitch=1 pan=0 gain=1", "setEffectsVolume 1", "resumeBackgroundMusic", …
 class RecordingAudio : public Audio {
   public:

@@ -7,7 +7,7 @@ namespace eng {
 
 enum class LogLevel { Debug, Warning, Error };
 
-// Printf-style debug line, e.g. log("TOOL USING =%d", tool). The text reaches every sink unchanged.
+// Printf-style debug line, e.g. log("score =%d", score). The text reaches every sink unchanged.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));

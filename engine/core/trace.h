@@ -12,7 +12,7 @@ namespace eng {
 struct TraceEvent {
     std::uint64_t frame = 0;
     std::string kind;  // "log", "sound", "host", "store", "scene", "input"
-    std::string text;  // e.g. "playEffect click.mp3 loop=0 pitch=1 pan=0 gain=1", "extiDialog ()V"
+    std::string text;  // e.g. "playEffect click.mp3 loop=0 pitch=1 pan=0 gain=1", "showDialog ()V"
 };
 
 class Trace {
