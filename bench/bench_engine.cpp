@@ -1,4 +1,5 @@
-// Engine update costs: one frame of a busy scene, and a scene's whole life (built, entered, replaced).
+// Engine update costs: one frame of a busy scene, a scene's whole life (built, entered, replaced), and
+// the store read that the hub makes every frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -6,6 +7,7 @@
 #include "engine/actions/actions.h"
 #include "engine/core/scene.h"
 #include "engine/stage/stage.h"
+#include "engine/storage/key_value_store.h"
 
 namespace {
 
@@ -73,5 +75,16 @@ void BM_SceneLife(benchmark::State& state) {
     state.SetLabel("build 500 nodes with actions and timers, enter, destroy");
 }
 BENCHMARK(BM_SceneLife);
+
+// The hub's per-frame check: one entry of a store holding the game's four, by a C string key.
+void BM_StoreRead(benchmark::State& state) {
+    auto store = eng::KeyValueStore::inMemory();
+    for (const char* key : {"temp", "temp2", "set_language", "chack_lock_level"}) store->setInteger(key, 1);
+    const char* key = "chack_lock_level";
+    benchmark::DoNotOptimize(key);
+    for (auto _ : state) benchmark::DoNotOptimize(store->getInteger(key));
+    state.SetLabel("getInteger of a 16-letter key");
+}
+BENCHMARK(BM_StoreRead);
 
 }  // namespace
