@@ -15,6 +15,14 @@ constexpr std::array kGameVisit{
     VisitStop{"rate-us popup", "tap 256 400\nwait 1.5\nshot 05-rate-us-popup.png"},
     VisitStop{"hub, dress-up unlocked", "tap 293 391\nwait 1\nshot 06-hub-unlocked.png"},
     VisitStop{"back to the main menu", "key back\nwait 2\nshot 07-back-to-menu.png"},
+    VisitStop{"hub moving in", "tap 384 200\nwait 0.5\nshot 08-hub-moving-in.png\nwait 1.5"},
+    VisitStop{"spa button's ring", "tap 256 831\nwait 0.4\nshot 09-hub-ring.png"},
+    VisitStop{"wipe into the spa", "wait 1.1\nshot 10-wipe-into-spa.png"},
+    VisitStop{"spa", "wait 1.5\nshot 11-spa.png"},
+    VisitStop{"spa settings panel", "tap 60 960\nwait 1.5\nshot 12-spa-settings.png"},
+    VisitStop{"page turn back to the hub", "tap 180 960\nwait 1.5\nshot 13-page-turn-to-hub.png\nwait 2"},
+    VisitStop{"makeup", "tap 603 575\nwait 2.5\nshot 14-makeup.png\nkey back\nwait 0.5"},
+    VisitStop{"dress-up", "tap 256 332\nwait 2.5\nshot 15-dressup.png\nkey back\nwait 0.5"},
 };
 
 constexpr std::array kEngineDemoVisit{

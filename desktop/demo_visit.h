@@ -11,7 +11,9 @@ struct VisitStop {
     const char* script;
 };
 
-// A visit of every screen of the game, from the loading screen back to the main menu.
+// A visit of every screen of the game: the loading screen, the main menu and its popups, the hub, each
+// activity and the transitions between them. The description page, which nothing in the game opens,
+// is left out (--screen description shows it).
 std::span<const VisitStop> gameVisit();
 // The same for the engine demo scene.
 std::span<const VisitStop> engineDemoVisit();
