@@ -86,7 +86,7 @@ bool Session::open(bool headless) {
         eng::Random::shared().seedFromOs();
 
     // Headless runs are for tests and demos: never play sound aloud.
-    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     sdl_ = std::make_unique<eng::SdlSystem>();
     // The game creates its application and states its context attributes before the surface exists.
     if (!options_.engineDemo) {
