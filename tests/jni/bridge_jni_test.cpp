@@ -19,6 +19,38 @@ constexpr const char* kPartialHost = "org/quillora/test/PartialHost";
 constexpr const char* kThrowingHost = "org/quillora/test/ThrowingHost";
 constexpr const char* kAbsentHost = "org/quillora/test/NoSuchHost";
 
+constexpr const char* kAppOnlyHost = "org/quillora/app/AppOnlyHost";
+
+// A class loader over the app-only hosts, like the app's own loader on Android. Null when the VM
+// refuses; no exception is left pending.
+jobject appClassLoader(JNIEnv* env) {
+    jobject loader = nullptr;
+    jclass fileClass = env->FindClass("java/io/File");
+    jclass uriClass = env->FindClass("java/net/URI");
+    jclass urlClass = env->FindClass("java/net/URL");
+    jclass loaderClass = env->FindClass("java/net/URLClassLoader");
+    jstring path = env->NewStringUTF(QUILLORA_JNI_APP_CLASSPATH);
+    jobject file =
+        env->NewObject(fileClass, env->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V"), path);
+    jobject uri = env->CallObjectMethod(file, env->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;"));
+    jobject url = env->ExceptionCheck()
+                      ? nullptr
+                      : env->CallObjectMethod(uri, env->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;"));
+    if (!env->ExceptionCheck() && url) {
+        jobjectArray urls = env->NewObjectArray(1, urlClass, url);
+        jmethodID newInstance =
+            env->GetStaticMethodID(loaderClass, "newInstance", "([Ljava/net/URL;)Ljava/net/URLClassLoader;");
+        loader = env->CallStaticObjectMethod(loaderClass, newInstance, urls);
+        env->DeleteLocalRef(urls);
+    }
+    env->ExceptionClear();
+    for (jobject ref : {static_cast<jobject>(path), file, uri, url, static_cast<jobject>(fileClass),
+                        static_cast<jobject>(uriClass), static_cast<jobject>(urlClass)})
+        if (ref) env->DeleteLocalRef(ref);
+    env->DeleteLocalRef(loaderClass);
+    return loader;
+}
+
 // The bridge on a stage whose host calls go through real JNI to the test JVM.
 class BridgeOverJni : public ::testing::Test {
   protected:
@@ -200,24 +232,33 @@ TEST_F(BridgeOverJni, AHostMethodThatThrowsIsLoggedAndCleared) {
     EXPECT_EQ(jniComplaints(), "");
 }
 
-TEST_F(BridgeOverJni, ThreadsTheVmDidNotStartFindTheHostThroughTheCachedLoader) {
+TEST_F(BridgeOverJni, ThreadsTheVmDidNotStartFindAnAppOnlyHostThroughTheCachedLoader) {
+    setAppActivityClassName(kAppOnlyHost);
+    const auto onGameThread = [] {
+        std::thread gameThread([] {
+            AdmobHelper::rateUs();
+            AdmobHelper::submitScore(1LL << 40);
+        });
+        gameThread.join();
+    };
+
+    // Through FindClass a new thread sees only the VM's class path: both lookups fail and are logged.
+    onGameThread();
+    EXPECT_EQ(test::takeHostCalls(), "");
+    EXPECT_EQ(warnings_.size(), 2u);
+    EXPECT_FALSE(exceptionPending());
+
     JNIEnv* env = test::testEnv();
-    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-    jmethodID system =
-        env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
-    jobject loader = env->CallStaticObjectMethod(loaderClass, system);
+    jobject loader = appClassLoader(env);
+    ASSERT_NE(loader, nullptr);
     host_.useClassLoader(env, loader);
     env->DeleteLocalRef(loader);
-    env->DeleteLocalRef(loaderClass);
-
-    std::thread gameThread([] {
-        AdmobHelper::rateUs();
-        AdmobHelper::submitScore(1LL << 40);
-    });
-    gameThread.join();
-    EXPECT_EQ(test::takeHostCalls(), "rateUs\nSubmit_Score 1099511627776");
+    clearLog();
+    onGameThread();
+    EXPECT_EQ(test::takeHostCalls(), "app rateUs\napp Submit_Score 1099511627776");
     EXPECT_TRUE(warnings_.empty());
     host_.useClassLoader(env, nullptr);
+    EXPECT_EQ(jniComplaints(), "");
 }
 
 }  // namespace

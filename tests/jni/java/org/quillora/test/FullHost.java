@@ -7,7 +7,7 @@ import java.util.List;
 public final class FullHost {
     private static final List<String> calls = new ArrayList<>();
 
-    static void record(String call) { calls.add(call); }
+    public static void record(String call) { calls.add(call); }
 
     // The calls since the last take, one per line.
     public static String takeCalls() {
