@@ -24,9 +24,9 @@ class ScriptRunner {
 
     // False (with error set) when a screenshot or dump could not be written.
     bool run(const Command& command, std::string& error);
-    void frames(long count);
 
   private:
+    void frames(long count);
     void touch(eng::TouchPhase phase, float x, float y);
     eng::Stage& stage_;
     Outputs outputs_;
