@@ -140,14 +140,28 @@ struct World {
     }
 };
 
+// False, with the benchmark marked as skipped, when the target could not be made.
+bool usable(const Target& target, benchmark::State& state) {
+    if (target.renderer) return true;
+    state.SkipWithError("no OpenGL renderer through SDL's offscreen video driver on this machine");
+    return false;
+}
+
+// Times drawing the running scene, each frame waited for until it is done.
+void timeDrawing(benchmark::State& state, const Target& target, World& world) {
+    for (auto _ : state) {
+        target.renderer->beginFrame({0, 0, 0, 255});
+        eng::drawTree(*world.stage->runningScene(), *target.renderer);
+        target.renderer->endFrame();
+        target.finish();
+    }
+}
+
 void engineSprites(benchmark::State& state, bool gl) {
     eng::SdlSystem sdl;
     const std::string assets = assetDir().string();
     Target target(gl);
-    if (!target.renderer) {
-        state.SkipWithError("no OpenGL renderer through SDL's offscreen video driver on this machine");
-        return;
-    }
+    if (!usable(target, state)) return;
     World world(target.sdl, assets);
     auto scene = eng::Scene::create();
     for (const Placement& p : placements()) {
@@ -159,22 +173,14 @@ void engineSprites(benchmark::State& state, bool gl) {
     }
     world.stage->runWithScene(std::move(scene));
     world.stage->runFrame(kDt);
-    for (auto _ : state) {
-        target.renderer->beginFrame({0, 0, 0, 255});
-        eng::drawTree(*world.stage->runningScene(), *target.renderer);
-        target.renderer->endFrame();
-        target.finish();
-    }
+    timeDrawing(state, target, world);
 }
 
 void plainCopyEx(benchmark::State& state, bool gl) {
     eng::SdlSystem sdl;
     const std::string assets = assetDir().string();
     Target target(gl);
-    if (!target.renderer) {
-        state.SkipWithError("no OpenGL renderer through SDL's offscreen video driver on this machine");
-        return;
-    }
+    if (!usable(target, state)) return;
     SDL_Surface* surface = IMG_Load((assets + "/ball.png").c_str());
     SDL_Texture* texture = SDL_CreateTextureFromSurface(target.sdl, surface);
     SDL_FreeSurface(surface);
@@ -229,22 +235,14 @@ void transitionFrame(benchmark::State& state, bool gl) {
     eng::SdlSystem sdl;
     const std::string assets = assetDir().string();
     Target target(gl);
-    if (!target.renderer) {
-        state.SkipWithError("no OpenGL renderer through SDL's offscreen video driver on this machine");
-        return;
-    }
+    if (!usable(target, state)) return;
     World world(target.sdl, assets);
     world.stage->runWithScene(screenLike({200, 120, 160, 255}));
     world.stage->runFrame(kDt);
     // Long enough that the timed frames all stay inside it.
     world.stage->replaceScene(eng::moveInLeft(1e6f, screenLike({120, 160, 220, 255})));
     world.stage->runFrame(kDt);
-    for (auto _ : state) {
-        target.renderer->beginFrame({0, 0, 0, 255});
-        eng::drawTree(*world.stage->runningScene(), *target.renderer);
-        target.renderer->endFrame();
-        target.finish();
-    }
+    timeDrawing(state, target, world);
 }
 
 void BM_TransitionFrame_Software(benchmark::State& s) {
