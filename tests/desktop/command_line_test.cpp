@@ -99,4 +99,19 @@ TEST(QuilloraCommandLine, ScriptFromStandardInputAnswersDumpsOnStandardOutput) {
     EXPECT_NE(r.err.find("stdin:4: unknown command 'bogus'"), std::string::npos) << r.err;
 }
 
+TEST(QuilloraCommandLine, ADriverProgramLooksThenActsOneDumpAtATime) {
+    TempDir dir;
+    desktoptest::Conversation quillora(
+        {"--headless", "--engine-demo", "--script", "-", "--data-dir", dir.path().string()});
+    // Each answer is read before the next command is written, so it must come while input is still open.
+    quillora.send("wait 0.1\ndump -\n");
+    const std::string before = quillora.readLine();
+    EXPECT_NE(before.find("\"class\":\"Scene\""), std::string::npos) << before.substr(0, 200);
+    EXPECT_NE(before.find("demo_menu"), std::string::npos) << quillora.err();
+    quillora.send("tap 384 512\ndump -\n");  // the demo's button starts a transition
+    const std::string after = quillora.readLine();
+    EXPECT_NE(after.find("\"class\":\"TransitionScene\""), std::string::npos) << after.substr(0, 200);
+    EXPECT_EQ(quillora.finish(), 0) << quillora.err();
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,29 +17,49 @@ namespace desktoptest {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The binary with its arguments, and the inherited environment with the given variables replacing
+// those of the same name; both kept alive while the pointer lists are in use.
+struct Command {
+    std::vector<std::string> argStore, envStore;
+    std::vector<char*> argv, envp;
+
+    Command(const std::vector<std::string>& args, const std::vector<std::string>& environment)
+        : argStore{QUILLORA_BINARY}, envStore(environment.begin(), environment.end()) {
+        argStore.insert(argStore.end(), args.begin(), args.end());
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            bool replaced = false;
+            for (const std::string& given : environment) replaced |= given.rfind(name, 0) == 0;
+            if (!replaced) envStore.push_back(entry);
+        }
+        for (auto& a : argStore) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : envStore) envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
+    pid_t spawn(const posix_spawn_file_actions_t& actions) {
+        pid_t pid = 0;
+        return posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0 ? pid : 0;
+    }
+};
+
+int exitCode(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
 RunResult runQuillora(const std::vector<std::string>& args, const std::string& input,
                       const std::vector<std::string>& environment) {
     RunResult result;
     TempDir io;
     io.write("stdin", input);
-    std::vector<std::string> argStore{QUILLORA_BINARY};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // The given variables replace the inherited ones of the same name.
-    std::vector<std::string> envStore(environment.begin(), environment.end());
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('=') + 1);
-        bool replaced = false;
-        for (const std::string& given : environment) replaced |= given.rfind(name, 0) == 0;
-        if (!replaced) envStore.push_back(entry);
-    }
-    std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
+    Command command(args, environment);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, (io / "stdin").c_str(), O_RDONLY, 0);
@@ -45,16 +67,81 @@ RunResult runQuillora(const std::vector<std::string>& args, const std::string& i
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, (io / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    if (const pid_t pid = command.spawn(actions)) result.exitCode = exitCode(pid);
     posix_spawn_file_actions_destroy(&actions);
     result.out = readFile(io / "stdout");
     result.err = readFile(io / "stderr");
     return result;
+}
+
+Conversation::Conversation(const std::vector<std::string>& args) {
+    // A program that died must fail the test, not kill it when the next line is written.
+    signal(SIGPIPE, SIG_IGN);
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0) return;
+    if (pipe(fromChild) != 0) {
+        close(toChild[0]);
+        close(toChild[1]);
+        return;
+    }
+    Command command(args, {});
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, (io_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    for (int fd : {toChild[1], fromChild[0]}) posix_spawn_file_actions_addclose(&actions, fd);
+    pid_ = command.spawn(actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toChild[0]);
+    close(fromChild[1]);
+    in_ = toChild[1];
+    out_ = fromChild[0];
+}
+
+Conversation::~Conversation() {
+    finish();
+    if (out_ >= 0) close(out_);
+}
+
+void Conversation::send(const std::string& text) {
+    for (std::size_t done = 0; in_ >= 0 && done < text.size();) {
+        const ssize_t n = write(in_, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += std::size_t(n);
+    }
+}
+
+std::string Conversation::readLine() {
+    for (;;) {
+        if (const auto end = pending_.find('\n'); end != std::string::npos) {
+            std::string line = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            return line;
+        }
+        pollfd p{out_, POLLIN, 0};
+        if (out_ < 0 || poll(&p, 1, 60'000) <= 0) return {};
+        char buffer[4096];
+        const ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n <= 0) return {};
+        pending_.append(buffer, std::size_t(n));
+    }
+}
+
+int Conversation::finish() {
+    if (in_ >= 0) {
+        close(in_);
+        in_ = -1;
+    }
+    if (pid_ <= 0) return -1;
+    const int code = exitCode(pid_);
+    pid_ = 0;
+    return code;
+}
+
+std::string Conversation::err() const {
+    return readFile(io_ / "stderr");
 }
 
 TempDir::TempDir() {

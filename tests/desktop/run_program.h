@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +29,31 @@ class TempDir {
 
   private:
     std::filesystem::path path_;
+};
+
+// The quillora binary running with pipes on its standard input and output, for a test that drives it
+// a line at a time, as another program would. Standard error goes to a file.
+class Conversation {
+  public:
+    explicit Conversation(const std::vector<std::string>& args);
+    // Closes the input and waits for the end.
+    ~Conversation();
+    Conversation(const Conversation&) = delete;
+    Conversation& operator=(const Conversation&) = delete;
+
+    void send(const std::string& text);
+    // The next line of standard output, without its newline; empty when the program closed its output
+    // or said nothing for a minute (it hangs: the test fails instead of waiting for ever).
+    std::string readLine();
+    // Closes the input and waits: the exit code.
+    int finish();
+    std::string err() const;
+
+  private:
+    TempDir io_;
+    pid_t pid_ = 0;
+    int in_ = -1, out_ = -1;
+    std::string pending_;
 };
 
 std::string readFile(const std::filesystem::path& file);
