@@ -53,7 +53,7 @@ class Harness {
     void up(float x, float y);
     void drag(eng::Vec2 from, eng::Vec2 to, int steps);
     void pressBack();
-    // Runs whole frames of 1/60 s until the given time has passed.
+    // Runs the number of 1/60 s frames nearest to the given time (1.0 s: 60 frames).
     void advance(double seconds);
     void frames(int count);
 
