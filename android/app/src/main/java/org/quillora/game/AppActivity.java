@@ -18,7 +18,8 @@ import java.lang.ref.WeakReference;
  */
 public class AppActivity extends Activity {
     private static final String TAG = "quillora";
-    private static WeakReference<AppActivity> current = new WeakReference<>(null);
+    // Set on the UI thread, read on the game thread.
+    private static volatile WeakReference<AppActivity> current = new WeakReference<>(null);
 
     static {
         System.loadLibrary("quillora");
