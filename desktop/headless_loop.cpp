@@ -43,15 +43,6 @@ bool readScript(const std::string& file, std::vector<Line>& lines) {
     return true;
 }
 
-int finish(Session& session) {
-    const std::string& dump = session.options().dump;
-    if (!dump.empty() && !session.dump(dump)) {
-        std::cerr << "quillora: cannot write the dump " << dump << "\n";
-        return kExitFailure;
-    }
-    return kExitOk;
-}
-
 int runFile(Session& session, ScriptRunner& runner) {
     const std::string& file = session.options().script;
     std::vector<Line> lines;
@@ -64,7 +55,7 @@ int runFile(Session& session, ScriptRunner& runner) {
             return kExitFailure;
         }
     }
-    return finish(session);
+    return endRun(session);
 }
 
 int runStdin(Session& session, ScriptRunner& runner) {
@@ -82,7 +73,7 @@ int runStdin(Session& session, ScriptRunner& runner) {
             return kExitUsage;
         }
     }
-    return finish(session);
+    return endRun(session);
 }
 
 int runVisit(Session& session, const fs::path& outDir) {
@@ -117,7 +108,7 @@ int runVisit(Session& session, const fs::path& outDir) {
     std::cout << "quillora: the demo visit wrote " << shots.size() << " screenshots to "
               << fs::absolute(outDir).string() << " and the contact sheet " << fs::absolute(sheet).string()
               << "\n";
-    return finish(session);
+    return endRun(session);
 }
 
 }  // namespace

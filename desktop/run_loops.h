@@ -13,5 +13,7 @@ int runHeadless(Session& session);
 // The window's frame loop, paced at the stage's frame interval until the window closes or the game
 // ends.
 int runWindow(Session& session);
+// The end of either run: writes the --dump of the options, if one is asked for. The run's exit code.
+int endRun(Session& session);
 
 }  // namespace desktop

@@ -53,7 +53,7 @@ int runWindow(Session& session) {
                                     std::chrono::duration<double>(stage.frameInterval()));
         std::this_thread::sleep_until(next);
     }
-    return kExitOk;
+    return endRun(session);
 }
 
 }  // namespace desktop

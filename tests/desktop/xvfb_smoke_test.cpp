@@ -132,9 +132,10 @@ TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
     const fs::path trace = dir / "t.jsonl";
     // Mesa's GL driver is unloaded before the leak check runs, so its own allocations show up as leaks
     // of an unknown module that no suppression can name; memory errors are still caught in this run.
-    Background game(
-        {QUILLORA_BINARY, "--engine-demo", "--trace", trace.string(), "--data-dir", dir.path().string()},
-        {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, dir / "quillora.log");
+    Background game({QUILLORA_BINARY, "--engine-demo", "--trace", trace.string(), "--data-dir",
+                     dir.path().string(), "--dump", (dir / "end.json").string()},
+                    {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                    dir / "quillora.log");
     const std::string x = "DISPLAY=" + display + " ";
     std::string window;
     ASSERT_TRUE(eventually([&] {
@@ -184,6 +185,8 @@ TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
     EXPECT_NEAR(cy, 768, 2);
 
     EXPECT_EQ(game.stop(), 0) << readFile(dir / "quillora.log");
+    EXPECT_NE(readFile(dir / "end.json").find("demo_layer"), std::string::npos)
+        << "--dump when the window closed";
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include <iostream>
+
+#include "desktop/run_loops.h"
+#include "desktop/session.h"
+
+namespace desktop {
+
+int endRun(Session& session) {
+    const std::string& dump = session.options().dump;
+    if (!dump.empty() && !session.dump(dump)) {
+        std::cerr << "quillora: cannot write the dump " << dump << "\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+}  // namespace desktop
