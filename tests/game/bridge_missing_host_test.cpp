@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "tests/game/game_run.h"
+#include "tests/game/menu_player.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ TEST(BridgeInTheGame, AHostWithoutTheExitDialogLeavesTheLoadingScreenRunning) {
     EXPECT_EQ(run->scene(), scene);
 
     run->advance(10);
-    ASSERT_FALSE(run->scene()->children().empty());
-    EXPECT_STREQ(run->scene()->children().front()->className(), "HelloWorld");
+    EXPECT_EQ(test::runningScreen(run.harness()), "HelloWorld");
     EXPECT_EQ(run->host().openClassRefs(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/stage/view.h"
 #include "tests/game/game_run.h"
+#include "tests/game/menu_player.h"
 
 namespace {
 
@@ -15,11 +16,6 @@ int storeWrites(test::Harness& h) {
     for (const auto& e : h.trace())
         if (e.kind == "store") ++writes;
     return writes;
-}
-
-std::string screenClass(test::Harness& h) {
-    eng::Scene* scene = h.scene();
-    return scene && !scene->children().empty() ? scene->children().front()->className() : "";
 }
 
 TEST(Launch, FirstStartSetsUpTheCanvasMusicAndLoadingScreen) {
@@ -40,7 +36,7 @@ TEST(Launch, FirstStartSetsUpTheCanvasMusicAndLoadingScreen) {
     EXPECT_EQ(run->audio().calls(),
               (std::vector<std::string>{"playBackgroundMusic sorrelwind.mp3 loop=1",
                                         "setBackgroundMusicVolume 0.35", "setEffectsVolume 1"}));
-    EXPECT_EQ(screenClass(run.harness()), "Loading_Screen");
+    EXPECT_EQ(test::runningScreen(run.harness()), "Loading_Screen");
     EXPECT_NE(run->find("background"), nullptr);
 
     int startLines = 0;
@@ -107,7 +103,7 @@ TEST(Launch, BackgroundStopsAndForegroundRestartsTheFrameLoopWithoutAudio) {
     EXPECT_FALSE(run->stage().isAnimating());
     EXPECT_EQ(run->stage().frameCount(), frame);
     EXPECT_EQ(bird->position(), parked);
-    EXPECT_EQ(screenClass(run.harness()), "Loading_Screen");
+    EXPECT_EQ(test::runningScreen(run.harness()), "Loading_Screen");
 
     run.foreground();
     EXPECT_TRUE(run->stage().isAnimating());
@@ -115,10 +111,10 @@ TEST(Launch, BackgroundStopsAndForegroundRestartsTheFrameLoopWithoutAudio) {
     EXPECT_NE(bird->position(), parked);
     // The screen goes on where it stopped: the main menu still comes at ten seconds of running time.
     run->advance(8);
-    EXPECT_EQ(screenClass(run.harness()), "Loading_Screen");
+    EXPECT_EQ(test::runningScreen(run.harness()), "Loading_Screen");
     EXPECT_TRUE(run->audio().calls().empty());
     run->advance(1);
-    EXPECT_EQ(screenClass(run.harness()), "HelloWorld");
+    EXPECT_EQ(test::runningScreen(run.harness()), "HelloWorld");
 }
 
 }  // namespace

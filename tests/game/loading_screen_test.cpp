@@ -9,13 +9,9 @@
 #include "engine/input/keycode.h"
 #include "engine/stage/view.h"
 #include "tests/game/game_run.h"
+#include "tests/game/menu_player.h"
 
 namespace {
-
-std::string screenClass(test::Harness& h) {
-    eng::Scene* scene = h.scene();
-    return scene && !scene->children().empty() ? scene->children().front()->className() : "";
-}
 
 double seconds(test::Harness& h) {
     return static_cast<double>(h.stage().frameCount()) / 60;
@@ -50,9 +46,9 @@ TEST(LoadingScreen, TheMainMenuReplacesItAtTenSecondsWhateverIsTapped) {
         run->advance(0.25);
     }
     advanceTo(run.harness(), 9.9);
-    EXPECT_EQ(screenClass(run.harness()), "Loading_Screen");
+    EXPECT_EQ(test::runningScreen(run.harness()), "Loading_Screen");
     advanceTo(run.harness(), 10.1);
-    EXPECT_EQ(screenClass(run.harness()), "HelloWorld");
+    EXPECT_EQ(test::runningScreen(run.harness()), "HelloWorld");
     EXPECT_EQ(run->find("loading_bar"), nullptr);
 }
 
@@ -126,7 +122,7 @@ TEST(LoadingScreen, TheBackKeyAsksForTheExitDialogAndChangesNothingElse) {
     advanceTo(run.harness(), 9.9);
     EXPECT_EQ(run->scene(), scene);
     advanceTo(run.harness(), 10.1);
-    EXPECT_EQ(screenClass(run.harness()), "HelloWorld");
+    EXPECT_EQ(test::runningScreen(run.harness()), "HelloWorld");
 }
 
 TEST(LoadingScreen, KeysOtherThanBackDoNothing) {
