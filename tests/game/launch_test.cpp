@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/scene.h"
 #include "engine/stage/view.h"
 #include "tests/game/game_run.h"
 #include "tests/game/menu_player.h"
