@@ -295,6 +295,11 @@ BENCHMARK(BM_Particles1000_Software)->Unit(benchmark::kMillisecond);
 // 3,600 frames of the game from its launch, real textures loaded, nothing drawn: what a headless
 // script costs per minute of play.
 void BM_HeadlessMinuteOfGame(benchmark::State& state) {
+    // Without the asset build every image is missing and the minute measures nothing worth knowing.
+    if (!fs::is_regular_file(fs::path(QUILLORA_ASSET_DIR) / "Loading_Background.png")) {
+        state.SkipWithError("no game assets in " QUILLORA_ASSET_DIR "; build the assets target first");
+        return;
+    }
     eng::SdlSystem sdl;
     Target target(false);
     for (auto _ : state) {
