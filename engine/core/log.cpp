@@ -7,6 +7,10 @@
 
 #include "engine/core/trace.h"
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -33,6 +37,18 @@ std::string format(const char* fmt, va_list args) {
     return out;
 }
 
+#ifdef __ANDROID__
+// On Android every line also goes to the system log, where the platform's tools read it.
+void toSystemLog(LogLevel level, const char* tag, const char* text) {
+    const int priority = level == LogLevel::Error     ? ANDROID_LOG_ERROR
+                         : level == LogLevel::Warning ? ANDROID_LOG_WARN
+                                                      : ANDROID_LOG_DEBUG;
+    __android_log_write(priority, tag, text);
+}
+#else
+void toSystemLog(LogLevel, const char*, const char*) {}
+#endif
+
 const char* traceKind(LogLevel level) {
     switch (level) {
         case LogLevel::Warning:
@@ -47,6 +63,7 @@ const char* traceKind(LogLevel level) {
 
 void write(LogLevel level, const std::string& line) {
     Trace::shared().emit(traceKind(level), line);
+    toSystemLog(level, "quillora", line.c_str());
     if (state().toStderr) std::fprintf(stderr, "%s\n", line.c_str());
     // A sink may remove itself while being called.
     const auto sinks = state().sinks;
@@ -91,6 +108,7 @@ void removeLogSink(int id) {
 void systemLog(const char* tag, const char* text) {
     const std::string line = std::string(tag) + ": " + text;
     Trace::shared().emit("syslog", line);
+    toSystemLog(LogLevel::Debug, tag, text);
     if (state().toStderr) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
