@@ -8,8 +8,11 @@ namespace eng {
 namespace {
 
 constexpr float kW = 768, kH = 1024;
-// Width of the shadow along the fold of a turning page, canvas units.
+// Width of the shadow along the fold of a turning page, canvas units, and its darkness at the start.
 constexpr float kFoldShade = 40;
+constexpr float kFoldShadeAlpha = 0.45f;
+// How much darker (of 255) the turning page is when it has folded away completely.
+constexpr float kTurnedPageShade = 110;
 
 AffineTransform translation(float x, float y) {
     return {1, 0, 0, 1, x, y};
@@ -70,12 +73,12 @@ void TransitionScene::draw(Renderer& r, const AffineTransform& transform, std::u
             paste(r, to, whole, transform, plain);
             const float width = kW * (1 - p);
             if (width <= 0) break;
-            const std::uint8_t shade = std::uint8_t(255 - 110 * p);
+            const std::uint8_t shade = std::uint8_t(255 - kTurnedPageShade * p);
             paste(r, from, whole, transform * scaling(width / kW, 1, kW - width, 0),
                   {shade, shade, shade, opacity});
             const float band = std::min(kFoldShade, width);
             r.fillRect({band, kH}, transform * translation(kW - width, 0),
-                       {0, 0, 0, std::uint8_t(float(opacity) * 0.45f * (1 - p))});
+                       {0, 0, 0, std::uint8_t(float(opacity) * kFoldShadeAlpha * (1 - p))});
             break;
         }
     }
