@@ -106,7 +106,9 @@ bool Session::open(bool headless) {
         if (window_) renderer = &window_->renderer();
     }
     if (!renderer) {
-        std::cerr << "quillora: cannot create a renderer (see the log above)\n";
+        std::cerr << "quillora: cannot " << (headless ? "draw off-screen" : "open the window")
+                  << (options_.verbose ? " (see the log above)" : " (--verbose tells why)")
+                  << (headless ? "" : "; --headless runs without one") << "\n";
         return false;
     }
     textureSource_ = std::make_unique<eng::SdlTextures>(renderer->sdl());

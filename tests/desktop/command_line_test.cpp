@@ -99,6 +99,16 @@ TEST(QuilloraCommandLine, ScriptFromStandardInputAnswersDumpsOnStandardOutput) {
     EXPECT_NE(r.err.find("stdin:4: unknown command 'bogus'"), std::string::npos) << r.err;
 }
 
+// SDL picks its offscreen driver by itself when the display does not answer; forced here, the same.
+TEST(QuilloraCommandLine, AWindowNoOneCanSeeIsAnErrorNotAnEndlessInvisibleRun) {
+    TempDir dir;
+    const auto r = runQuillora({"--engine-demo", "--data-dir", dir.path().string()}, {},
+                               {"DISPLAY=:4093", "SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot open the window"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
 TEST(QuilloraCommandLine, ADriverProgramLooksThenActsOneDumpAtATime) {
     TempDir dir;
     desktoptest::Conversation quillora(

@@ -33,6 +33,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const std::
         logError("cannot start the video system: %s", SDL_GetError());
         return nullptr;
     }
+    // When no display answers, SDL falls back to drivers that show nothing; a game running there would
+    // look started and be seen by no one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        logError("no display can be reached (SDL's video driver is \"%s\")", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     SDL_Rect usable{0, 0, 768, 1024};
     SDL_GetDisplayUsableBounds(0, &usable);
     // 3:4 inside the usable area, whichever of its sides is the tighter one.

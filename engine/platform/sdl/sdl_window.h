@@ -17,7 +17,8 @@ class Stage;
 // available, software otherwise).
 class SdlWindow {
   public:
-    // Null (after an error log line) when no window can be opened. iconPath: a PNG, may be empty.
+    // Null (after an error log line) when no window can be opened, also when no display can be reached
+    // and SDL would fall back to a video driver that shows nothing. iconPath: a PNG, may be empty.
     static std::unique_ptr<SdlWindow> open(const std::string& title, const std::string& iconPath);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
