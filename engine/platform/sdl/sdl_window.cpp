@@ -105,8 +105,11 @@ WindowRequest SdlWindow::pump(Stage& stage, int waitMs) {
         all.quit |= r.quit;
         all.toggleFullscreen |= r.toggleFullscreen;
         all.resized |= r.resized;
-        all.minimised |= r.minimised;
-        all.restored |= r.restored;
+        // Of a minimise and a restore, the later one is the state the window is left in.
+        if (r.minimised || r.restored) {
+            all.minimised = r.minimised;
+            all.restored = r.restored;
+        }
         got = SDL_PollEvent(&event) != 0;
     }
     return all;

@@ -29,7 +29,7 @@ class SdlWindow {
     Size size() const;
     void toggleFullscreen();
     // Hands every pending event to the stage, waiting up to waitMs for the first one (0: no wait).
-    // The requests of all handled events are merged.
+    // The requests of all handled events are merged; of minimised and restored only the later counts.
     WindowRequest pump(Stage& stage, int waitMs);
 
   private:
