@@ -67,8 +67,9 @@ bool ParticleSystem::loadTexture() {
     if (!stage || !stage->services().textures) return true;  // nothing to draw with anyway
     TextureCache& textures = *stage->services().textures;
     if (!config_.textureData.empty()) {
-        std::string name = config_.textureFileName.empty() ? file_ : config_.textureFileName;
-        texture_ = textures.source().loadMemory(name, config_.textureData);
+        // Keyed by the description file: every effect from it shares one decoded texture.
+        texture_ = file_.empty() ? textures.source().loadMemory(config_.textureFileName, config_.textureData)
+                                 : textures.embedded(file_, config_.textureData);
         if (!texture_)
             logWarning("Particle file \"%s\": its embedded texture cannot be decoded", file_.c_str());
         return texture_ != nullptr;

@@ -16,6 +16,16 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     return texture;
 }
 
+std::shared_ptr<Texture> TextureCache::embedded(const std::string& key,
+                                                const std::vector<std::uint8_t>& bytes) {
+    // Kept apart from file names: an embedded image may carry the name of a file that also exists.
+    const std::string cacheKey = "embedded:" + key;
+    if (auto it = cache_.find(cacheKey); it != cache_.end()) return it->second;
+    std::shared_ptr<Texture> texture = source_.loadMemory(key, bytes);
+    cache_.emplace(cacheKey, texture);
+    return texture;
+}
+
 std::shared_ptr<Texture> TextureCache::text(const std::string& text, const std::string& fontFile, float size,
                                             Color3B color) {
     std::shared_ptr<Texture> texture = source_.renderText(text, Assets::path(fontFile), size, color);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/gfx/texture.h"
 
@@ -16,6 +17,9 @@ class TextureCache {
     std::shared_ptr<Texture> get(const std::string& file);
     std::shared_ptr<Texture> text(const std::string& text, const std::string& fontFile, float size,
                                   Color3B color);
+    // An image embedded in another file (a particle description), decoded once per key; null when
+    // refused, and that is remembered too.
+    std::shared_ptr<Texture> embedded(const std::string& key, const std::vector<std::uint8_t>& bytes);
     TextureSource& source() { return source_; }
     void clear() { cache_.clear(); }
 

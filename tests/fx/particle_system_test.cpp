@@ -252,6 +252,17 @@ TEST_F(ParticleNode, TheGamesFiniteEffectsEndAndLeaveNothing) {
     EXPECT_TRUE(harness_.logLines().empty()) << harness_.logLines().front();
 }
 
+TEST_F(ParticleNode, EffectsFromOneFileShareOneDecodedTexture) {
+    eng::Assets::setRoot(test::assetDir().string());
+    auto* first = harness_.scene()->addChild(ParticleSystem::create("ExplodingRing.plist"));
+    auto* second = harness_.scene()->addChild(ParticleSystem::create("ExplodingRing.plist"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    harness_.advance(0.1);
+    ASSERT_NE(drawn(*first).texture, nullptr);
+    EXPECT_EQ(drawn(*first).texture, drawn(*second).texture);
+}
+
 TEST_F(ParticleNode, FindsItsTextureBesideTheFileAndGoesOnWithoutOne) {
     fxtest::TempDir dir;
     eng::Assets::setRoot(dir.path().string());
