@@ -127,6 +127,11 @@ bool Session::open(bool headless) {
                                                        : fs::path(eng::sdlPrefPath("Quillora", "quillora"));
     store_ = dataDir.empty() ? eng::KeyValueStore::inMemory()
                              : eng::KeyValueStore::open((dataDir / "quillora.db").string());
+    if (!dataDir.empty() && !store_->isPersistent())
+        std::cerr
+            << "quillora: the saved game cannot be kept in " << dataDir.string()
+            << " (run with --verbose for why); this run plays, but keeps nothing. Choose another folder "
+               "with --data-dir.\n";
 
     eng::Services services;
     services.audio = audio_.get();

@@ -51,6 +51,17 @@ TEST(QuilloraHeadless, TheVisitLeavesThePlayersOwnSavedGameAlone) {
         EXPECT_NE(entry.path().filename(), "quillora.db") << entry.path();
 }
 
+TEST(QuilloraHeadless, AFolderThatCannotKeepTheGameIsSaidAndThePlayGoesOn) {
+    TempDir dir;
+    dir.write("file", "");
+    dir.write("s.txt", "wait 0.1\n");
+    const auto r = runQuillora({"--headless", "--data-dir", (dir / "file" / "saves").string(), "--script",
+                                (dir / "s.txt").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot be kept in " + (dir / "file" / "saves").string()), std::string::npos)
+        << r.err;
+}
+
 TEST(QuilloraHeadless, BackKeyOnTheLoadingScreenAsksAndTheAnswerDecides) {
     struct Case {
         const char* answer;
