@@ -28,8 +28,8 @@ class MoveBy : public ActionInterval {
 
   protected:
     Vec2 delta_;
-    Vec2 applied_;  // part of delta_ already added
     Vec2 start_, finish_;
+    Vec2 base_;  // the node's position without this move's progress
     Vec2 last_;  // position this action set last
 };
 

@@ -5,25 +5,20 @@ namespace eng {
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    applied_ = {};
     start_ = target->position();
     finish_ = start_ + delta_;
+    base_ = start_;
     last_ = start_;
 }
 
-// While this is the only thing moving the node, the position is computed from the start, so the final
-// step (t exactly 1) lands exactly on the end point; an eased t may pass 1 before that and overshoot.
-// Once something else moves the node too, only this action's own change since its last step is added,
-// so moves stack.
+// The node's position is this move's own progress on top of a base: where the node would be without
+// this move. Whatever else moved the node since this move's last step (another move, the game) is
+// added to the base, so moves stack and each one's last step adds the rest of its own delta. While
+// nothing else has moved the node the base is still the start, and the last step lands on the exact
+// end point rather than on a sum rounded in float.
 void MoveBy::update(float t) {
-    const Vec2 want = delta_ * t;
-    const Vec2 now = target_->position();
-    Vec2 next;
-    if (now == last_)
-        next = t == 1 ? finish_ : start_ + want;
-    else
-        next = now + (want - applied_);
-    applied_ = want;
+    base_ += target_->position() - last_;
+    const Vec2 next = t == 1 && base_ == start_ ? finish_ : base_ + delta_ * t;
     target_->setPosition(next);
     last_ = next;
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/actions/actions.h"
 #include "tests/engine/engine_fixture.h"
@@ -63,6 +67,72 @@ TEST_F(Actions, MovesOnOneNodeAddUp) {
     EXPECT_NEAR(sprite->position().x, 350, 1e-3);
     EXPECT_NEAR(sprite->position().y, 40, 1e-3);
     EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
+}
+
+// A second move started while the first still runs, eased (overshooting) or plain, at frames before,
+// at and after the first one's end: the node ends exactly on the sum of both deltas, whichever ends
+// first. A MoveTo's share is its target less the position at its start.
+TEST_F(Actions, OverlappingMovesEndOnTheSumOfTheirDeltas) {
+    using Make = std::function<std::unique_ptr<eng::ActionInterval>()>;
+    const eng::Vec2 first{200, -30};
+    const eng::Vec2 second{-170, 45};
+    const std::pair<const char*, Make> firsts[] = {
+        {"plain", [&] { return eng::MoveBy::create(1.0f, first); }},
+        {"eased", [&] { return eng::EaseBackOut::create(eng::MoveBy::create(1.0f, first)); }},
+        {"eased in-out", [&] { return eng::EaseBackInOut::create(eng::MoveBy::create(1.0f, first)); }},
+    };
+    const std::pair<const char*, Make> seconds[] = {
+        {"plain by", [&] { return eng::MoveBy::create(0.7f, second); }},
+        {"eased by", [&] { return eng::EaseBackOut::create(eng::MoveBy::create(1.3f, second)); }},
+        {"eased to",
+         [&] {
+             return eng::EaseBackOut::create(eng::MoveTo::create(0.5f, {40, 80}));
+         }},
+    };
+    const int offsets[] = {0, 1, 15, 30, 45, 59, 60, 61};
+    for (const auto& [firstName, makeFirst] : firsts) {
+        for (const auto& [secondName, makeSecond] : seconds) {
+            for (int offset : offsets) {
+                SCOPED_TRACE(std::string(firstName) + " then " + secondName + " after " +
+                             std::to_string(offset) + " frames");
+                eng::Sprite* sprite = addSprite(*scene, "box.png", {100, 100});
+                sprite->runAction(makeFirst());
+                h.frames(offset);
+                const eng::Vec2 atSecond = sprite->position();
+                const bool to = std::string(secondName) == "eased to";
+                const eng::Vec2 own = to ? eng::Vec2{40, 80} - atSecond : second;
+                sprite->runAction(makeSecond());
+                h.frames(60 + 80 - offset);
+                ASSERT_EQ(sprite->numberOfRunningActions(), 0u);
+                EXPECT_NEAR(sprite->position().x, 100 + first.x + own.x, 1e-3);
+                EXPECT_NEAR(sprite->position().y, 100 + first.y + own.y, 1e-3);
+                sprite->removeFromParent();
+            }
+        }
+    }
+}
+
+// A fold-out panel pressed again every 1.0 to 1.3 s sends each button back while it still overshoots:
+// a hundred opens and closes later every button is back on its resting point.
+TEST_F(Actions, AHundredOverlappingOpensAndClosesEndWhereTheyStarted) {
+    const int pauses[] = {60, 66, 72, 78};  // 1.0, 1.1, 1.2 and 1.3 s
+    std::vector<eng::Sprite*> buttons;
+    for (int i = 0; i < 4; ++i) buttons.push_back(addSprite(*scene, "box.png", {700, 200}));
+    float sign = 1;
+    for (int press = 0; press < 200; ++press) {
+        for (int i = 0; i < 4; ++i) {
+            const eng::Vec2 step{0, sign * 120.0f * static_cast<float>(i + 1)};
+            buttons[i]->runAction(eng::EaseBackOut::create(eng::MoveBy::create(0.7f + 0.2f * i, step)));
+        }
+        sign = -sign;
+        h.frames(pauses[press % 4]);
+    }
+    h.frames(120);
+    for (eng::Sprite* button : buttons) {
+        EXPECT_EQ(button->numberOfRunningActions(), 0u);
+        EXPECT_NEAR(button->position().x, 700, 1e-3);
+        EXPECT_NEAR(button->position().y, 200, 0.01);
+    }
 }
 
 TEST_F(Actions, SequenceCarriesLeftoverTimeIntoTheNextAction) {

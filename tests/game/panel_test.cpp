@@ -76,6 +76,41 @@ TEST(Panel, FoldsOutOneButtonAfterAnotherAndBackAgain) {
     }
 }
 
+// Pressed again as soon as the lock allows, every 1.0 to 1.3 s, the panel closes while its buttons
+// still overshoot; forty presses later it opens and closes onto exactly the same points, and a closed
+// panel leaves nothing to tap where the more-games button was.
+TEST(Panel, PressedEverySecondOrSoItStillOpensAndClosesOntoItsPoints) {
+    const double pauses[] = {1.0, 1.1, 1.2, 1.3};
+    for (const PanelCase& panel : kPanels) {
+        test::Harness h;
+        resetGameState();
+        h.run(panel.scene());
+        h.frames(1);
+        if (!panel.opensItself) test::tapOn(h, "settings_button");
+        for (int press = 0; press < 40; ++press) {
+            h.advance(pauses[press % 4]);
+            test::tapOn(h, "settings_button");
+        }
+        EXPECT_EQ(test::count(h.effectsPlayed(), "tap_sound.mp3"), 41)
+            << panel.screen << ": the opening and every press";
+        h.advance(2.0);
+        const std::string roles[] = {"settings", panel.secondRole, "sound", "share", "more"};
+        for (int i = 0; i < 5; ++i) {
+            expectNear(menuAt(h, roles[i]), panel.stack + panel.stepDirection * (120.0f * i),
+                       panel.screen + (" open " + roles[i]));
+        }
+        const eng::Vec2 moreOpen = test::centreOf(*h.find("more_button"));
+
+        test::tapOn(h, "settings_button");
+        h.advance(2.0);
+        for (const std::string& role : roles)
+            expectNear(menuAt(h, role), panel.stack, panel.screen + (" shut " + role));
+        test::forget(h);
+        h.tap(moreOpen.x, moreOpen.y);
+        EXPECT_EQ(test::count(h.hostCalls(), "moreGames ()V"), 0) << panel.screen;
+    }
+}
+
 TEST(Panel, ActivityPanelTurnsItsSettingsButtonHalfATurn) {
     test::Harness h;
     openPanel(h, kPanels[1]);
