@@ -215,5 +215,12 @@ bool level_screen::onTouchBegan(const eng::Touch& touch) {
 }
 
 void level_screen::onBackKey() {
+    backToMainMenu();
+}
+
+// The hub's scene is replaced at the end of this frame, so once asked the answer stands.
+void level_screen::backToMainMenu() {
+    if (leaving_for_main_menu) return;
+    leaving_for_main_menu = true;
     eng::Stage::get().replaceScene(HelloWorld::createScene());
 }

@@ -34,6 +34,9 @@ class level_screen : public Screen {
     void dress_replace(float dt);
     // Per-frame unlock check.
     void lockopen(float dt);
+    // The back key's way out, shared with the rate-us popups over the hub: they all hear the same
+    // key, and only the first to answer builds the main menu (one advert request, one panel opening).
+    void backToMainMenu();
 
   protected:
     bool onTouchBegan(const eng::Touch& touch) override;
@@ -60,4 +63,5 @@ class level_screen : public Screen {
     int chosen_activity = 0;
     eng::ParticleSystem* effect = nullptr;
     float effect_x = 0, effect_y = 0;
+    bool leaving_for_main_menu = false;
 };

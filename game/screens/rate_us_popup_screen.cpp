@@ -5,6 +5,7 @@
 #include "game/bridge/admob_helper.h"
 #include "game/screens/button_menu.h"
 #include "game/screens/hello_world.h"
+#include "game/screens/level_screen.h"
 #include "game/screens/pulse.h"
 #include "game/screens/sound.h"
 
@@ -88,6 +89,11 @@ void Rate_Us_Popup_screen::hide() {
         if (node) node->setPosition(away);
 }
 
+// Shown or hidden, every popup over the hub hears the back key with the hub; the hub leaves once.
 void Rate_Us_Popup_screen::onBackKey() {
+    if (auto* hub = dynamic_cast<level_screen*>(parent())) {
+        hub->backToMainMenu();
+        return;
+    }
     eng::Stage::get().replaceScene(HelloWorld::createScene());
 }

@@ -107,12 +107,29 @@ TEST_F(RateUs, TheShownPopupKeepsTouchesFromTheHub) {
     EXPECT_EQ(test::runningTransition(h), nullptr);
 }
 
-TEST_F(RateUs, BackKeyOverThePopupLeadsToTheMainMenu) {
-    ASSERT_NE(openPopup("dressup_button"), nullptr);
-    h.pressBack();
-    h.frames(1);
-    EXPECT_EQ(test::runningScreen(h), "HelloWorld");
-    EXPECT_EQ(test::runningTransition(h), nullptr);
+// The hub and every popup it ever added hear the same back key; one press still builds one main menu,
+// so the host is asked for one full-screen advert and the panel opens once.
+TEST_F(RateUs, BackKeyOverThePopupsLeadsToOneMainMenu) {
+    for (int popups = 1; popups <= 3; ++popups) {
+        SCOPED_TRACE(popups);
+        resetGameState();
+        test::Harness fresh;
+        fresh.run(level_screen::createScene());
+        fresh.frames(1);
+        for (int i = 0; i < popups; ++i) {
+            if (i > 0) test::tapOn(fresh, *fresh.findAll("cancel_button").back());
+            test::tapOn(fresh, "dressup_button");
+        }
+        ASSERT_EQ(fresh.findAll("rate_us_popup").size(), static_cast<size_t>(popups));
+        test::forget(fresh);
+        fresh.pressBack();
+        fresh.frames(1);
+        EXPECT_EQ(test::runningScreen(fresh), "HelloWorld");
+        EXPECT_EQ(test::runningTransition(fresh), nullptr);
+        EXPECT_EQ(fresh.hostCalls(), std::vector<std::string>{"showChartboost_FULLAD ()V"});
+        EXPECT_EQ(fresh.countLogged("CHARTBOOST FULLAD CALLED"), 1);
+        EXPECT_EQ(test::count(fresh.effectsPlayed(), "tap_sound.mp3"), 1);
+    }
 }
 
 // A tap on the lock in the very frame in which the popup unlocks (the hub has not yet moved the lock
