@@ -1,0 +1,24 @@
+#include "game/activities/common/item_application.h"
+
+#include "game/activities/common/thumbnails.h"
+#include "game/app/game_state.h"
+#include "game/bridge/admob_helper.h"
+#include "game/screens/sound.h"
+
+namespace item_panel {
+
+void countFullScreenAd(int threshold) {
+    if (FullScreen_ad == threshold) {
+        FullScreen_ad = 0;
+        AdmobHelper::AppLovin_FullAd();
+    }
+    ++FullScreen_ad;
+}
+
+void putOn(eng::Sprite& layer, std::string_view usePattern, int n, int adThreshold) {
+    countFullScreenAd(adThreshold);
+    playSound("texture_change.mp3");
+    layer.setTexture(itemFile(usePattern, n));
+}
+
+}  // namespace item_panel
