@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/software_triangles.h"
 
 namespace eng {
 
@@ -20,9 +21,22 @@ SDL_Color sdlColor(Color4B c) {
 
 }  // namespace
 
+// Quads are split along the diagonal from their second to their fourth corner: that is the pair of
+// triangles SDL's software renderer recognises as a rectangle.
+constexpr std::array<int, 6> kQuadIndices{0, 1, 3, 1, 2, 3};
+
+// An unturned, unmirrored transform: the quad is a rectangle that a plain copy or fill draws the same.
+bool upright(const AffineTransform& t) {
+    return t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0;
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size canvas) : renderer_(renderer), canvas_(canvas) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
+
+SdlRenderer::~SdlRenderer() = default;
 
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
     return static_cast<SDL_Texture*>(texture.handle.get());
@@ -61,22 +75,44 @@ void SdlRenderer::endFrame() {
     if (presents_) SDL_RenderPresent(renderer_);
 }
 
+// The canvas rectangle (x, y up, w, h) in target pixels (y down).
+SDL_FRect SdlRenderer::toTarget(float x, float y, float w, float h) const {
+    float tw = 0, th = 0;
+    targetSize(tw, th);
+    const float kx = tw / canvas_.width, ky = th / canvas_.height;
+    return SDL_FRect{x * kx, (canvas_.height - y - h) * ky, w * kx, h * ky};
+}
+
 // Converts canvas vertices to target pixels and hands them to SDL in one call.
-void SdlRenderer::geometry(SDL_Texture* texture, std::span<const Vertex> vertices,
+void SdlRenderer::geometry(const Texture* texture, std::span<const Vertex> vertices,
                            std::span<const int> indices) {
     float w = 0, h = 0;
     targetSize(w, h);
     const float kx = w / canvas_.width, ky = h / canvas_.height;
-    scratch_.resize(vertices.size() * sizeof(SDL_Vertex));
-    auto* out = reinterpret_cast<SDL_Vertex*>(scratch_.data());
+    scratch_.resize(vertices.size());
+    SDL_Vertex* out = scratch_.data();
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
         out[i].position = SDL_FPoint{v.position.x * kx, (canvas_.height - v.position.y) * ky};
         out[i].color = sdlColor(v.color);
         out[i].tex_coord = SDL_FPoint{v.uv.x, v.uv.y};
     }
-    if (SDL_RenderGeometry(renderer_, texture, out, int(vertices.size()), indices.data(),
-                           int(indices.size())) != 0)
+    SDL_Texture* tex = texture ? sdlTexture(*texture) : nullptr;
+    const SDL_Vertex* drawn = out;
+    const int* drawnIndices = indices.data();
+    int vertexCount = int(vertices.size()), indexCount = int(indices.size());
+    if (software_ && tex &&
+        needsSoftwareSplit(out, indices.data(), indexCount, texture->width, texture->height)) {
+        splitVertices_.clear();
+        splitIndices_.clear();
+        splitForSoftwareFiller(out, indices.data(), indexCount, texture->width, texture->height,
+                               splitVertices_, splitIndices_);
+        drawn = splitVertices_.data();
+        drawnIndices = splitIndices_.data();
+        vertexCount = int(splitVertices_.size());
+        indexCount = int(splitIndices_.size());
+    }
+    if (SDL_RenderGeometry(renderer_, tex, drawn, vertexCount, drawnIndices, indexCount) != 0)
         logWarning("SDL_RenderGeometry failed: %s", SDL_GetError());
 }
 
@@ -90,6 +126,18 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
     const float v0 = src.origin.y / float(texture.height),
                 v1 = (src.origin.y + src.size.height) / float(texture.height);
     const float cw = contentSize.width, ch = contentSize.height;
+    // The software renderer blits a plain copy far faster than it fills two textured triangles.
+    if (software_ && upright(transform)) {
+        const SDL_Rect from{int(src.origin.x), int(src.origin.y), int(src.size.width), int(src.size.height)};
+        const SDL_FRect to = toTarget(transform.tx, transform.ty, cw * transform.a, ch * transform.d);
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, tint.a);
+        if (SDL_RenderCopyF(renderer_, tex, &from, &to) != 0)
+            logWarning("SDL_RenderCopyF failed: %s", SDL_GetError());
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return;
+    }
     // Content space has y up, so its bottom edge takes the image's bottom row (v1).
     const std::array<Vertex, 4> quad{{
         {transform.apply(Vec2{0, 0}), tint, {u0, v1}},
@@ -97,21 +145,26 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
         {transform.apply(Vec2{cw, ch}), tint, {u1, v0}},
         {transform.apply(Vec2{0, ch}), tint, {u0, v0}},
     }};
-    static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
-    geometry(tex, quad, indices);
+    geometry(&texture, quad, kQuadIndices);
 }
 
 void SdlRenderer::fillRect(Size size, const AffineTransform& transform, Color4B color) {
     if (color.a == 0) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (software_ && upright(transform)) {
+        const SDL_FRect to =
+            toTarget(transform.tx, transform.ty, size.width * transform.a, size.height * transform.d);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &to);
+        return;
+    }
     const std::array<Vertex, 4> quad{{
         {transform.apply(Vec2{0, 0}), color, {}},
         {transform.apply(Vec2{size.width, 0}), color, {}},
         {transform.apply(Vec2{size.width, size.height}), color, {}},
         {transform.apply(Vec2{0, size.height}), color, {}},
     }};
-    static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
-    geometry(nullptr, quad, indices);
+    geometry(nullptr, quad, kQuadIndices);
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
@@ -124,7 +177,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
         SDL_SetTextureBlendMode(tex, sdlBlend(blend));
     else
         SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
-    geometry(tex, vertices, indices);
+    geometry(tex ? texture : nullptr, vertices, indices);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 

@@ -5,18 +5,23 @@
 
 #include "engine/gfx/renderer.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace eng {
 
 // The engine's renderer over an SDL_Renderer (window or software surface). The 768 × 1024 canvas
-// (y up) is mapped onto the current target (y down) with exact fit; every quad goes through
-// SDL_RenderGeometry so rotation, scale and parent transforms are drawn as they are, not approximated.
+// (y up) is mapped onto the current target (y down) with exact fit; quads go through SDL_RenderGeometry
+// so rotation, scale and parent transforms are drawn as they are, not approximated. On the software
+// renderer upright quads are copied or filled instead (the same pixels, far quicker), and large
+// textured triangles are split so SDL's filler draws them right (software_triangles.h).
 class SdlRenderer : public Renderer {
   public:
     // Does not own the SDL renderer.
     explicit SdlRenderer(SDL_Renderer* renderer, Size canvas = {768, 1024});
+    ~SdlRenderer() override;
 
     void beginFrame(Color4B clear) override;
     void endFrame() override;
@@ -42,14 +47,18 @@ class SdlRenderer : public Renderer {
 
   private:
     void targetSize(float& width, float& height) const;
-    void geometry(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    SDL_FRect toTarget(float x, float y, float w, float h) const;
+    void geometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
     SDL_Renderer* renderer_;
     Size canvas_;
     bool presents_ = true;
     std::vector<std::shared_ptr<Texture>> targets_;     // pushed, innermost last
     std::vector<std::shared_ptr<Texture>> ownTargets_;  // made by createTarget, in use or spare
-    std::vector<char> scratch_;
+    bool software_ = false;
+    std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Vertex> splitVertices_;
+    std::vector<int> splitIndices_;
 };
 
 }  // namespace eng

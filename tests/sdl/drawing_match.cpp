@@ -1,0 +1,236 @@
+#include "drawing_match.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+#include "engine/gfx/texture_cache.h"
+#include "engine/platform/sdl/png_header.h"
+#include "engine/platform/sdl/sdl_renderer.h"
+#include "engine/platform/sdl/sdl_textures.h"
+#include "engine/stage/stage.h"
+
+namespace fs = std::filesystem;
+
+namespace sdltest {
+
+namespace {
+
+constexpr int kW = 768, kH = 1024;
+constexpr SDL_Color kClear{40, 60, 90, 255};
+// A pixel matches when no channel is off by more than this; a picture when nearly all pixels do.
+constexpr int kTolerance = 2;
+constexpr double kShare = 0.999;
+
+using Pixels = std::vector<Uint32>;
+
+Pixels readPixels(SDL_Renderer* renderer) {
+    Pixels pixels(std::size_t(kW) * kH);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kW * 4) != 0)
+        ADD_FAILURE() << "SDL_RenderReadPixels: " << SDL_GetError();
+    return pixels;
+}
+
+int channelGap(Uint32 p, Uint32 q) {
+    int gap = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        gap = std::max(gap, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
+    return gap;
+}
+
+// Share of matching pixels, and where the first mismatch is (for the failure message).
+double matchingShare(const Pixels& got, const Pixels& want, int& firstX, int& firstY) {
+    std::size_t same = 0;
+    firstX = firstY = -1;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (channelGap(got[i], want[i]) <= kTolerance) {
+            ++same;
+        } else if (firstX < 0) {
+            firstX = int(i % kW);
+            firstY = int(i / kW);
+        }
+    }
+    return double(same) / double(got.size());
+}
+
+void expectSame(const Pixels& got, const Pixels& want, const std::string& what) {
+    int x = 0, y = 0;
+    const double share = matchingShare(got, want, x, y);
+    EXPECT_GE(share, kShare) << what << ": only " << share * 100 << " % of the pixels match; the first "
+                             << "that does not is at (" << x << ", " << y << ") from the top left";
+}
+
+// The engine drawing into the given SDL renderer with the real PNG loader.
+class EngineOn {
+  public:
+    EngineOn(SDL_Renderer* renderer, const std::string& assetRoot)
+        : renderer_(renderer), textures_(renderer), cache_(textures_) {
+        eng::Assets::setRoot(assetRoot);
+        renderer_.setPresents(false);
+        eng::Services services;
+        services.textures = &cache_;
+        stage_ = std::make_unique<eng::Stage>(services);
+    }
+
+    // The picture of one sprite of the image, arranged by place, over the clear colour.
+    Pixels draw(const std::string& image, const std::function<void(eng::Sprite&)>& place) {
+        auto scene = eng::Scene::create();
+        eng::Sprite* sprite = scene->addChild(eng::Sprite::create(image));
+        EXPECT_GT(sprite->contentSize().width, 0) << image << " did not load";
+        place(*sprite);
+        renderer_.beginFrame({kClear.r, kClear.g, kClear.b, kClear.a});
+        eng::drawTree(*scene, renderer_);
+        Pixels pixels = readPixels(renderer_.sdl());
+        renderer_.endFrame();
+        return pixels;
+    }
+
+  private:
+    eng::SdlRenderer renderer_;
+    eng::SdlTextures textures_;
+    eng::TextureCache cache_;
+    std::unique_ptr<eng::Stage> stage_;
+};
+
+// The same image drawn by plain SDL calls over the clear colour.
+Pixels drawPlain(SDL_Renderer* renderer, const fs::path& file,
+                 const std::function<void(SDL_Renderer*, SDL_Texture*)>& copy) {
+    SDL_Texture* texture = IMG_LoadTexture(renderer, file.string().c_str());
+    EXPECT_NE(texture, nullptr) << file << ": " << IMG_GetError();
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, kClear.r, kClear.g, kClear.b, kClear.a);
+    SDL_RenderClear(renderer);
+    if (texture) {
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        copy(renderer, texture);
+        SDL_DestroyTexture(texture);
+    }
+    return readPixels(renderer);
+}
+
+// The file's own pixels over the clear colour, straight from the decoder.
+Pixels decoded(const fs::path& file) {
+    Pixels pixels(std::size_t(kW) * kH, 0);
+    SDL_Surface* image = IMG_Load(file.string().c_str());
+    EXPECT_NE(image, nullptr) << file << ": " << IMG_GetError();
+    if (!image) return pixels;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, kClear.r, kClear.g, kClear.b, kClear.a));
+    SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(image, nullptr, canvas, nullptr);
+    for (int y = 0; y < kH; ++y)
+        std::copy_n(
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(canvas->pixels) + y * canvas->pitch),
+            kW, pixels.begin() + std::ptrdiff_t(y) * kW);
+    SDL_FreeSurface(canvas);
+    SDL_FreeSurface(image);
+    return pixels;
+}
+
+bool fullScreen(const fs::path& file) {
+    std::vector<std::uint8_t> head(64);
+    std::FILE* f = std::fopen(file.string().c_str(), "rb");
+    if (!f) return false;
+    head.resize(std::fread(head.data(), 1, head.size(), f));
+    std::fclose(f);
+    std::uint32_t w = 0, h = 0;
+    return eng::checkPngHeader(head, w, h) == eng::PngCheck::Ok && w == kW && h == kH;
+}
+
+// A smooth picture (neighbouring texels differ by about one step) whose edge fades out over 128 texels,
+// so ways of sampling that differ only in rounding give nearly the same pixels, edges included.
+void writeSmoothImage(const fs::path& file) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int edge = std::min({x, y, kW - 1 - x, kH - 1 - y});
+            const Uint32 pixel = SDL_MapRGBA(s->format, Uint8(60 + x / 6), Uint8(30 + y / 6),
+                                             Uint8(150 + (x - y) / 12), Uint8(std::min(255, edge * 2)));
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = pixel;
+        }
+    IMG_SavePNG(s, file.string().c_str());
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+
+std::vector<std::string> expectBackgroundsMatchTheirFiles(SDL_Renderer* renderer) {
+    std::vector<std::string> checked;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(QUILLORA_ASSET_DIR))
+        if (entry.path().extension() == ".png" && fullScreen(entry.path())) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    EngineOn engine(renderer, QUILLORA_ASSET_DIR);
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        const Pixels drawn = engine.draw(name, [](eng::Sprite& s) { s.setPosition(kW / 2.0f, kH / 2.0f); });
+        expectSame(drawn, decoded(file), name + " at exact fit");
+        checked.push_back(name);
+    }
+    return checked;
+}
+
+void expectSpritesMatchPlainSdl(SDL_Renderer* renderer) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("quillora-match-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "smooth.png";
+    writeSmoothImage(file);
+    struct Case {
+        const char* name;
+        std::function<void(eng::Sprite&)> place;
+        std::function<void(SDL_Renderer*, SDL_Texture*)> plain;
+    };
+    // The scaled sprite: centre (300, 400) of the canvas, 0.6 of its size, so its top left is at
+    // (69.6, 316.8) in target pixels.
+    const std::array cases{
+        Case{"turned by 15 degrees",
+             [](eng::Sprite& s) {
+                 s.setPosition(kW / 2.0f, kH / 2.0f);
+                 s.setRotation(15);
+             },
+             [](SDL_Renderer* r, SDL_Texture* t) {
+                 SDL_RenderCopyExF(r, t, nullptr, nullptr, 15, nullptr, SDL_FLIP_NONE);
+             }},
+        Case{"scaled to 0.6",
+             [](eng::Sprite& s) {
+                 s.setPosition(300, 400);
+                 s.setScale(0.6f);
+             },
+             [](SDL_Renderer* r, SDL_Texture* t) {
+                 const SDL_FRect to{69.6f, 316.8f, kW * 0.6f, kH * 0.6f};
+                 SDL_RenderCopyF(r, t, nullptr, &to);
+             }},
+        Case{"at half opacity",
+             [](eng::Sprite& s) {
+                 s.setPosition(kW / 2.0f, kH / 2.0f);
+                 s.setOpacity(128);
+             },
+             [](SDL_Renderer* r, SDL_Texture* t) {
+                 SDL_SetTextureAlphaMod(t, 128);
+                 SDL_RenderCopy(r, t, nullptr, nullptr);
+             }},
+    };
+    {
+        EngineOn engine(renderer, dir.string());
+        for (const Case& c : cases) {
+            const Pixels drawn = engine.draw("smooth.png", c.place);
+            expectSame(drawn, drawPlain(renderer, file, c.plain), std::string("a sprite ") + c.name);
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace sdltest

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace sdltest {
+
+// The engine's drawing on a real SDL renderer (the software surface or an OpenGL window) set beside
+// what the image files hold and what plain SDL calls draw. Each check adds GoogleTest failures.
+
+// Every full-screen (768 × 1024) image of the asset build, drawn at exact fit, equals its decoded file.
+// Returns the names of the images checked.
+std::vector<std::string> expectBackgroundsMatchTheirFiles(SDL_Renderer* renderer);
+
+// A turned, a scaled and a half-transparent sprite equal the same image drawn by SDL_RenderCopyEx,
+// SDL_RenderCopy with a destination rectangle and SDL_RenderCopy with an alpha modulation.
+void expectSpritesMatchPlainSdl(SDL_Renderer* renderer);
+
+}  // namespace sdltest
