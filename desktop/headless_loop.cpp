@@ -31,9 +31,11 @@ bool readScript(const std::string& file, std::vector<Line>& lines) {
         return false;
     }
     int number = 0;
+    ScriptOrder order;
     for (std::string text; std::getline(in, text);) {
         ++number;
         ParsedLine parsed = parseScriptLine(text);
+        if (parsed.error.empty() && parsed.command) parsed.error = order.next(*parsed.command);
         if (!parsed.error.empty()) {
             std::cerr << file << ":" << number << ": " << parsed.error << "\n";
             return false;
@@ -64,7 +66,9 @@ int runStdin(Session& session, ScriptRunner& runner) {
         ++number;
         ParsedLine parsed = parseScriptLine(text);
         std::string error = parsed.error;
-        if (error.empty() && parsed.command && !runner.run(*parsed.command, error)) {
+        if (error.empty() && parsed.command && parsed.command->isStart())
+            error = "only a script file can say how the run starts (seed, language, screen, store)";
+        else if (error.empty() && parsed.command && !runner.run(*parsed.command, error)) {
             std::cerr << "stdin:" << number << ": " << error << "\n";
             return kExitFailure;
         }

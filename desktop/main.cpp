@@ -5,6 +5,7 @@
 
 #include "desktop/options.h"
 #include "desktop/run_loops.h"
+#include "desktop/script_start.h"
 #include "desktop/session.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
         std::cerr << "quillora: " << parsed.error << "\n";
         return kExitUsage;
     }
-    const Options& options = parsed.options;
+    Options options = parsed.options;
+    applyScriptStart(options);
     if (options.help) {
         std::cout << helpText();
         return kExitOk;

@@ -44,6 +44,19 @@ const std::vector<Flag>& flags() {
              o.seed = n;
              return std::string{};
          }},
+        {"--record", "FILE",
+         "write the session's input to FILE as a script that --script plays back to the same trace",
+         [](Options& o, const std::string& v) { return setText(o.record, v); }},
+        {"--monkey", "SECONDS",
+         "headless: a random player (seeded by --seed) plays for SECONDS of game time, then sums up",
+         [](Options& o, const std::string& v) {
+             double s = 0;
+             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+             if (ec != std::errc{} || end != v.data() + v.size() || !(s > 0) || s > 1e6)
+                 return std::string("needs a number of seconds above 0 and at most 1000000");
+             o.monkeySeconds = s;
+             return std::string{};
+         }},
         {"--data-dir", "DIR", "keep the saved game in DIR (default: the user's data folder)",
          [](Options& o, const std::string& v) { return setText(o.dataDir, v); }},
         {"--assets", "DIR", "load images, sounds and fonts from DIR",
@@ -127,6 +140,8 @@ std::string helpText() {
     text +=
         "\nScript commands (canvas units, origin bottom left): tap X Y, down X Y, move X Y, up X Y,\n"
         "drag X1 Y1 X2 Y2 STEPS, key back, wait SECONDS, shot NAME.png, dump NAME.json (dump - : stdout).\n"
+        "A recording adds at FRAME down|move|up X Y, at FRAME key back, dt FRAME SECONDS, until FRAME,\n"
+        "and starts with seed N, language CODE, screen NAME and store KEY VALUE lines.\n"
         "Headless with no script (or no display at all) plays the built-in demo visit.\n"
         "Screens for --screen: " +
         firstScreenNames() + ".\n";

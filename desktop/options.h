@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,11 @@ struct Options {
     std::string screen;    // first screen instead of the loading screen, empty for the usual start
     std::string outDir = "quillora-demo";  // where the built-in demo writes its screenshots
     std::optional<std::uint64_t> seed;
+    std::string record;        // file the session's input is written to as a script, empty for none
+    double monkeySeconds = 0;  // simulated seconds of the random player, 0 for none
+    // The saved game a recorded session started with (its script's store lines): the replay plays on a
+    // store in memory holding just these, unless --data-dir names a folder.
+    std::optional<std::map<std::string, int, std::less<>>> startEntries;
     ExitAnswer exitAnswer = ExitAnswer::Stay;
     std::string rateLink, shareLink, moreGamesLink;
 };

@@ -6,6 +6,7 @@
 namespace desktop {
 
 int endRun(Session& session) {
+    session.finishRecording();
     const std::string& dump = session.options().dump;
     if (!dump.empty() && !session.dump(dump)) {
         std::cerr << "quillora: cannot write the dump " << dump << "\n";

@@ -1,9 +1,12 @@
 #include "desktop/script.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <sstream>
 #include <vector>
+
+#include "desktop/screens.h"
 
 namespace desktop {
 
@@ -33,15 +36,74 @@ constexpr Syntax kSyntax[] = {
     {"wait", Command::Kind::Wait, 1, false, "wait SECONDS"},
     {"shot", Command::Kind::Shot, 0, true, "shot NAME.png"},
     {"dump", Command::Kind::Dump, 0, true, "dump NAME.json"},
+    {"language", Command::Kind::Language, 0, true, "language CODE"},
+    {"screen", Command::Kind::Screen, 0, true, "screen NAME"},
 };
+
+// Lines whose first number is a frame or a seed, too big for the coordinate limit.
+constexpr const char* kFrameUsage[] = {"until FRAME", "dt FRAME SECONDS", "seed N", "store KEY VALUE"};
+// More frames than any session lasts (about 500 years at 60 a second).
+constexpr std::uint64_t kMaxFrame = std::uint64_t(1) << 40;
 
 bool toNumber(const std::string& word, double& out) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc{} && end == word.data() + word.size() && std::isfinite(out);
 }
 
+bool toWhole(const std::string& word, std::uint64_t& out) {
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc{} && end == word.data() + word.size();
+}
+
+bool toFrame(const std::string& word, std::uint64_t& out) {
+    return toWhole(word, out) && out >= 1 && out <= kMaxFrame;
+}
+
+// Points are read as floats directly: a double rounded to float can miss the float that was written.
+float toFloat(const std::string& word) {
+    float f = 0;
+    std::from_chars(word.data(), word.data() + word.size(), f);
+    return f;
+}
+
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+ParsedLine parseFrameLine(const std::vector<std::string>& words) {
+    ParsedLine result;
+    Command c;
+    const std::string& word = words[0];
+    const auto usage = [&](int i) {
+        result.error = std::string("expected '") + kFrameUsage[i] + "'";
+        return result;
+    };
+    if (word == "until") {
+        if (words.size() != 2 || !toFrame(words[1], c.frame)) return usage(0);
+        c.kind = Command::Kind::Until;
+    } else if (word == "dt") {
+        double seconds = 0;
+        if (words.size() != 3 || !toFrame(words[1], c.frame) || !toNumber(words[2], seconds)) return usage(1);
+        if (seconds <= 0 || seconds > 1) {
+            result.error = "the SECONDS of a frame must be above 0 and at most 1";
+            return result;
+        }
+        c.kind = Command::Kind::Dt;
+        c.dt = toFloat(words[2]);
+    } else if (word == "seed") {
+        if (words.size() != 2 || !toWhole(words[1], c.number)) return usage(2);
+        c.kind = Command::Kind::Seed;
+    } else {
+        double value = 0;
+        if (words.size() != 3 || !toNumber(words[2], value) || value != std::floor(value) ||
+            std::abs(value) > 2147483647.0)
+            return usage(3);
+        c.kind = Command::Kind::Store;
+        c.name = words[1];
+        c.value = int(value);
+    }
+    result.command = c;
+    return result;
 }
 
 }  // namespace
@@ -52,6 +114,28 @@ ParsedLine parseScriptLine(const std::string& line) {
     for (std::string w; in >> w;) words.push_back(w);
     ParsedLine result;
     if (words.empty() || words[0][0] == '#') return result;
+
+    // A recorded touch or key: the rest of the line is an ordinary input line, given its frame.
+    if (words[0] == "at") {
+        std::uint64_t frame = 0;
+        if (words.size() < 3 || !toFrame(words[1], frame)) {
+            result.error = "expected 'at FRAME down|move|up X Y' or 'at FRAME key back'";
+            return result;
+        }
+        std::string rest;
+        for (std::size_t i = 2; i < words.size(); ++i) rest += words[i] + " ";
+        result = parseScriptLine(rest);
+        using Kind = Command::Kind;
+        if (result.command && result.command->kind != Kind::Down && result.command->kind != Kind::Move &&
+            result.command->kind != Kind::Up && result.command->kind != Kind::KeyBack) {
+            result.command.reset();
+            result.error = "only down, move, up and key lines can be given a frame";
+        }
+        if (result.command) result.command->frame = frame;
+        return result;
+    }
+    for (const char* word : {"until", "dt", "seed", "store"})
+        if (words[0] == word) return parseFrameLine(words);
 
     const Syntax* syntax = nullptr;
     for (const Syntax& s : kSyntax)
@@ -79,12 +163,14 @@ ParsedLine parseScriptLine(const std::string& line) {
 
     Command c;
     c.kind = syntax->kind;
-    c.x = float(n[0]);
-    c.y = float(n[1]);
+    if (syntax->numbers >= 2) {
+        c.x = toFloat(words[1]);
+        c.y = toFloat(words[2]);
+    }
     switch (c.kind) {
         case Command::Kind::Drag:
-            c.x2 = float(n[2]);
-            c.y2 = float(n[3]);
+            c.x2 = toFloat(words[3]);
+            c.y2 = toFloat(words[4]);
             if (n[4] < 1 || n[4] > kMaxSteps || n[4] != std::floor(n[4])) {
                 result.error = "STEPS must be a whole number from 1 to " + std::to_string(kMaxSteps);
                 return result;
@@ -111,6 +197,20 @@ ParsedLine parseScriptLine(const std::string& line) {
             }
             c.name = words[1];
             break;
+        case Command::Kind::Language:
+            if (words[1].size() < 2 || words[1].size() > 3) {
+                result.error = "needs a language code such as en or de";
+                return result;
+            }
+            c.name = words[1];
+            break;
+        case Command::Kind::Screen:
+            if (!isFirstScreen(words[1])) {
+                result.error = "the screen must be one of " + firstScreenNames();
+                return result;
+            }
+            c.name = words[1];
+            break;
         case Command::Kind::Dump:
             c.name = words[1];
             break;
@@ -119,6 +219,25 @@ ParsedLine parseScriptLine(const std::string& line) {
     }
     result.command = c;
     return result;
+}
+
+std::string ScriptOrder::next(const Command& c) {
+    if (c.isStart()) {
+        if (started_) return "seed, language, screen and store lines belong at the top, before the others";
+        return {};
+    }
+    started_ = true;
+    if (c.frame == 0) return {};
+    if (c.frame < frame_)
+        return "frame " + std::to_string(c.frame) + " comes after frame " + std::to_string(frame_);
+    frame_ = c.frame;
+    return {};
+}
+
+std::string exactText(float value) {
+    std::array<char, 32> text{};
+    auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), ec == std::errc{} ? end : text.data());
 }
 
 }  // namespace desktop

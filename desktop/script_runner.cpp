@@ -7,12 +7,19 @@
 
 namespace desktop {
 
-namespace {
-constexpr float kDt = 1.0f / 60;
+void ScriptRunner::frames(long count) {
+    for (long i = 0; i < count && !stage_.hasEnded(); ++i) stage_.runFrame(dt_);
 }
 
-void ScriptRunner::frames(long count) {
-    for (long i = 0; i < count && !stage_.hasEnded(); ++i) stage_.runFrame(kDt);
+bool ScriptRunner::framesUntil(std::uint64_t last, std::string& error) {
+    if (stage_.frameCount() > last) {
+        error = "frame " + std::to_string(last + 1) + " has passed: the run is at frame " +
+                std::to_string(stage_.frameCount());
+        return false;
+    }
+    // A stage whose frame loop stopped runs no frames: waiting for it would never end.
+    while (stage_.frameCount() < last && !stage_.hasEnded() && stage_.isAnimating()) stage_.runFrame(dt_);
+    return true;
 }
 
 void ScriptRunner::touch(eng::TouchPhase phase, float x, float y) {
@@ -24,6 +31,32 @@ void ScriptRunner::touch(eng::TouchPhase phase, float x, float y) {
 bool ScriptRunner::run(const Command& c, std::string& error) {
     using Kind = Command::Kind;
     using enum eng::TouchPhase;
+    if (c.isStart()) return true;
+    if (c.frame > 0) {
+        if (!framesUntil(c.frame - 1, error)) return false;
+        switch (c.kind) {
+            case Kind::Down:
+            case Kind::Move:
+            case Kind::Up: {
+                const eng::TouchPhase phase = c.kind == Kind::Down ? Down : c.kind == Kind::Move ? Move : Up;
+                eng::traceTouch(phase, {c.x, c.y});
+                stage_.touchInCanvas(phase, {c.x, c.y});
+                break;
+            }
+            case Kind::KeyBack:
+                eng::traceKey(eng::KeyCode::Back);
+                stage_.keyReleased(eng::KeyCode::Back);
+                break;
+            case Kind::Until:
+                return framesUntil(c.frame, error);
+            case Kind::Dt:
+                dt_ = c.dt;
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
     switch (c.kind) {
         case Kind::Tap:
             touch(Down, c.x, c.y);
@@ -52,7 +85,7 @@ bool ScriptRunner::run(const Command& c, std::string& error) {
             frames(1);
             break;
         case Kind::Wait:
-            frames(std::lround(c.seconds * 60));
+            frames(std::lround(c.seconds / double(dt_)));
             break;
         case Kind::Shot:
             if (!outputs_.shot(c.name)) {
@@ -65,6 +98,8 @@ bool ScriptRunner::run(const Command& c, std::string& error) {
                 error = "cannot write the dump " + c.name;
                 return false;
             }
+            break;
+        default:
             break;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,8 +13,10 @@ enum class TouchPhase;
 
 namespace desktop {
 
-// Plays script commands on a stage at the fixed headless step of 1/60 s. Each input command queues
-// its events and runs one frame so they are delivered, as a finger would.
+// Plays script commands on a stage at the fixed headless step of 1/60 s (a recording's dt lines change
+// it). Each input command queues its events and runs one frame so they are delivered, as a finger
+// would; a recorded one (`at F …`) runs the frames up to F and is delivered in frame F, with whatever
+// else that frame got. The start lines of a recording were applied before the run and do nothing.
 class ScriptRunner {
   public:
     struct Outputs {
@@ -27,9 +30,12 @@ class ScriptRunner {
 
   private:
     void frames(long count);
+    // Runs frames until the stage has run frame `last`; false when it already has gone further.
+    bool framesUntil(std::uint64_t last, std::string& error);
     void touch(eng::TouchPhase phase, float x, float y);
     eng::Stage& stage_;
     Outputs outputs_;
+    float dt_ = 1.0f / 60;
 };
 
 }  // namespace desktop

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <random>
 
 #include "desktop/engine_demo.h"
 #include "desktop/screens.h"
@@ -62,6 +63,7 @@ std::string deviceLanguage(const Options& o) {
 Session::Session(Options options) : options_(std::move(options)) {}
 
 Session::~Session() {
+    finishRecording();
     stage_.reset();
     if (traceListener_) eng::Trace::shared().removeListener(traceListener_);
 }
@@ -80,10 +82,10 @@ bool Session::open(bool headless) {
         });
     }
     eng::Assets::setRoot(assetRoot(options_));
-    if (options_.seed)
-        eng::Random::shared().seed(*options_.seed);
-    else
-        eng::Random::shared().seedFromOs();
+    // A seed from the system is still known, so a recording can name it.
+    seed_ = options_.seed ? *options_.seed
+                          : (std::uint64_t(std::random_device{}()) << 32) | std::random_device{}();
+    eng::Random::shared().seed(seed_);
 
     // Headless runs are for tests and demos: never play sound aloud.
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -121,17 +123,22 @@ bool Session::open(bool headless) {
 
     // The built-in visit presses rate-us: played on the player's own store it would unlock their game
     // and show the next visit unlocked from the start, so it plays on a store of its own.
-    const bool visit = headless && options_.script.empty();
+    // A replayed session and the random player, too, play on a store of their own.
+    const bool ownStore = (headless && options_.script.empty()) || options_.startEntries;
     const fs::path dataDir = !options_.dataDir.empty() ? fs::path(options_.dataDir)
-                             : visit                   ? fs::path()
+                             : ownStore                ? fs::path()
                                                        : fs::path(eng::sdlPrefPath("Quillora", "quillora"));
-    store_ = dataDir.empty() ? eng::KeyValueStore::inMemory()
-                             : eng::KeyValueStore::open((dataDir / "quillora.db").string());
+    store_ = !dataDir.empty()        ? eng::KeyValueStore::open((dataDir / "quillora.db").string())
+             : options_.startEntries ? eng::KeyValueStore::inMemory(*options_.startEntries)
+                                     : eng::KeyValueStore::inMemory();
     if (!dataDir.empty() && !store_->isPersistent())
         std::cerr
             << "quillora: the saved game cannot be kept in " << dataDir.string()
             << " (run with --verbose for why); this run plays, but keeps nothing. Choose another folder "
                "with --data-dir.\n";
+    // A replay given a folder of its own starts from the recorded entries all the same.
+    if (!dataDir.empty() && options_.startEntries)
+        for (const auto& [key, value] : *options_.startEntries) store_->setInteger(key, value);
 
     eng::Services services;
     services.audio = audio_.get();
@@ -144,7 +151,22 @@ bool Session::open(bool headless) {
     stage_ = std::make_unique<eng::Stage>(services);
     // Headless, the game makes its own view; a window's view is the window's size.
     if (window_) stage_->setView(std::make_unique<eng::View>("quillora", window_->size()));
+
+    if (!options_.record.empty()) {
+        recorder_ = Recorder::open(options_.record,
+                                   {seed_, services.deviceLanguage, options_.screen, store_->entries()});
+        if (!recorder_) {
+            std::cerr << "quillora: cannot write the recording " << options_.record << "\n";
+            return false;
+        }
+        recorder_->attach(*stage_);
+    }
     return true;
+}
+
+void Session::finishRecording() {
+    if (recorder_) recorder_->finish();
+    recorder_.reset();
 }
 
 bool Session::start() {

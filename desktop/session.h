@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "desktop/desktop_host.h"
 #include "desktop/options.h"
+#include "desktop/recorder.h"
 
 namespace eng {
 class KeyValueStore;
@@ -48,6 +50,11 @@ class Session {
     // The running scene's tree as JSON, to a file or to standard output ("-").
     bool dump(const std::string& file);
 
+    // The run's random seed (from --seed, the script, or the system).
+    std::uint64_t seed() const { return seed_; }
+    // Ends the --record file with the run's last frame; the run's input is no longer written.
+    void finishRecording();
+
     void enterBackground();
     void enterForeground();
 
@@ -56,6 +63,7 @@ class Session {
     void drawInto(eng::SdlRenderer& renderer);
 
     Options options_;
+    std::uint64_t seed_ = 0;
     std::ofstream traceFile_;
     int traceListener_ = 0;
     std::unique_ptr<eng::SdlSystem> sdl_;
@@ -67,6 +75,7 @@ class Session {
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<eng::KeyValueStore> store_;
     std::unique_ptr<eng::Stage> stage_;
+    std::unique_ptr<Recorder> recorder_;
 };
 
 }  // namespace desktop

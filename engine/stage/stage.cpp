@@ -201,6 +201,7 @@ void Stage::advance(Scene& scene, float dt) {
 
 void Stage::runFrame(float dt) {
     if (!animating_) return;
+    if (frameObserver_) frameObserver_(frame_ + 1, dt);
     ++frame_;
     setCurrentFrame(frame_);
     Trace::shared().setFrame(frame_);
@@ -246,6 +247,7 @@ void Stage::touchInCanvas(TouchPhase phase, Vec2 canvasPoint) {
     e.type = InputEvent::Type::Touch;
     e.phase = phase;
     e.location = canvasPoint;
+    if (inputObserver_) inputObserver_(e);
     dispatcher_.queue(e);
 }
 
@@ -253,6 +255,7 @@ void Stage::keyReleased(KeyCode key) {
     InputEvent e;
     e.type = InputEvent::Type::KeyRelease;
     e.key = key;
+    if (inputObserver_) inputObserver_(e);
     dispatcher_.queue(e);
 }
 

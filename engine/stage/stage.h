@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,15 @@ class Stage {
     void touchInCanvas(TouchPhase phase, Vec2 canvasPoint);
     void keyReleased(KeyCode key);
 
+    // --- observing a run (recording a session for replay) ---
+    // Sees every touch and key handed to the stage, exactly as queued, before the dispatcher's switch
+    // is asked, so a replay that hands over the same events meets the same switch.
+    using InputObserver = std::function<void(const InputEvent&)>;
+    void setInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
+    // Sees each frame that runs, with its number and step, before anything in it happens.
+    using FrameObserver = std::function<void(std::uint64_t frame, float dt)>;
+    void setFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
+
     // --- drawing ---
     // Draws the running scene through the renderer (no-op without one).
     void draw();
@@ -114,6 +124,8 @@ class Stage {
     std::vector<Node*> walk_;  // nodes of the frame being advanced
     std::unique_ptr<View> view_;
     EventDispatcher dispatcher_;
+    InputObserver inputObserver_;
+    FrameObserver frameObserver_;
     std::uint64_t frame_ = 0;
     double frameInterval_ = 1.0 / 60;
     bool animating_ = true;

@@ -134,6 +134,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::inMemory() {
     return std::unique_ptr<KeyValueStore>(new KeyValueStore());
 }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::inMemory(std::map<std::string, int, std::less<>> entries) {
+    auto store = inMemory();
+    store->values_ = std::move(entries);
+    return store;
+}
+
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& file) {
     auto store = inMemory();
     store->file_ = file;

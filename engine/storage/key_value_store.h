@@ -18,12 +18,17 @@ class KeyValueStore {
     static std::unique_ptr<KeyValueStore> open(const std::string& file);
     // A store that lives only in memory.
     static std::unique_ptr<KeyValueStore> inMemory();
+    // A store in memory that starts with these entries, as if they had been flushed.
+    static std::unique_ptr<KeyValueStore> inMemory(std::map<std::string, int, std::less<>> entries);
     ~KeyValueStore();
 
     // A map lookup without building a key string: screens read entries every frame.
     int getInteger(std::string_view key) const;
     void setInteger(const std::string& key, int value);
     void flush();
+
+    // Every entry, flushed or not (a recorded session starts from them).
+    const std::map<std::string, int, std::less<>>& entries() const { return values_; }
 
     bool isPersistent() const;
     const std::string& file() const { return file_; }

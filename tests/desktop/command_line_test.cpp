@@ -27,7 +27,7 @@ TEST(QuilloraCommandLine, HelpListsEveryFlag) {
     for (const char* flag :
          {"--headless", "--script", "--trace", "--dump", "--seed", "--data-dir", "--assets", "--verbose",
           "--help", "--language", "--exit-answer", "--engine-demo", "--out", "--screen", "--rate-link",
-          "--share-link", "--more-games-link"})
+          "--share-link", "--more-games-link", "--record", "--monkey"})
         EXPECT_TRUE(hasLine(r.out, {std::string("  ") + flag + " "}) ||
                     hasLine(r.out, {std::string("  ") + flag}))
             << flag << " missing from:\n"
@@ -55,8 +55,10 @@ TEST(QuilloraCommandLine, BadFlagsAreUsageErrorsNamingTheFlag) {
 }
 
 TEST(QuilloraCommandLine, BadScriptLinesStopTheRunWithTheirLineNumber) {
-    for (const char* bad : {"tap 1", "jump 1 2", "tap x 2", "tap nan 3", "tap 1e300 5", "drag 0 0 10 10 0",
-                            "wait -1", "wait 99999", "key home", "shot picture.jpg", "dump"}) {
+    for (const char* bad :
+         {"tap 1", "jump 1 2", "tap x 2", "tap nan 3", "tap 1e300 5", "drag 0 0 10 10 0", "wait -1",
+          "wait 99999", "key home", "shot picture.jpg", "dump", "at 0 down 1 2", "at 5 shot a.png", "until x",
+          "dt 5 0", "store k 1.5", "seed 4", "screen attic", "language english"}) {
         TempDir dir;
         dir.write("s.txt", std::string("# a comment\nwait 0.1\n") + bad + "\ntap 10 10\n");
         const auto r =

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -106,6 +107,42 @@ bool touchPoint(const std::string& line, float& x, float& y) {
     return at != std::string::npos && std::sscanf(line.c_str() + at, "touch down %f %f", &x, &y) == 2;
 }
 
+// A virtual X server on a display it picks itself: it writes the number into a pipe, so parallel runs
+// and other servers on the machine never collide.
+struct XServer {
+    std::unique_ptr<Background> process;
+    std::string display;  // ":N", empty when the server did not start
+};
+
+XServer startXvfb(const std::string& xvfb, const fs::path& dir) {
+    XServer x;
+    int fds[2];
+    if (pipe(fds) != 0) return x;
+    x.process = std::make_unique<Background>(
+        std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x1280x24",
+                                 "-nolisten", "tcp"},
+        std::vector<std::string>{}, dir / "xvfb.log");
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) x.display = ":" + number;
+    return x;
+}
+
+// The id of the game's visible window, empty when none appeared while the program ran.
+std::string findWindow(const std::string& display, const Background& game) {
+    std::string window;
+    eventually([&] {
+        std::istringstream(
+            output("DISPLAY=" + display + " xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null")) >>
+            window;
+        return !window.empty() || !game.running();
+    });
+    return window;
+}
+
 TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
     const std::string xvfb = findProgram("Xvfb");
     if (xvfb.empty())
@@ -114,20 +151,9 @@ TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
     ASSERT_FALSE(findProgram("import").empty()) << "imagemagick is needed (apt-get install imagemagick)";
 
     TempDir dir;
-    // The server picks a free display itself and writes its number into the pipe, so parallel runs
-    // and other servers on the machine never collide.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    Background server(
-        {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x1280x24", "-nolisten", "tcp"}, {},
-        dir / "xvfb.log");
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
-    const std::string display = ":" + number;
+    const XServer server = startXvfb(xvfb, dir.path());
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+    const std::string display = server.display;
 
     const fs::path trace = dir / "t.jsonl";
     // Mesa's GL driver is unloaded before the leak check runs, so its own allocations show up as leaks
@@ -137,12 +163,7 @@ TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
                     {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
                     dir / "quillora.log");
     const std::string x = "DISPLAY=" + display + " ";
-    std::string window;
-    ASSERT_TRUE(eventually([&] {
-        std::istringstream(output(x + "xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null")) >>
-            window;
-        return !window.empty() || !game.running();
-    }));
+    const std::string window = findWindow(display, game);
     ASSERT_FALSE(window.empty()) << "no window appeared:\n" << readFile(dir / "quillora.log");
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "the window is up").empty(); })) << readFile(trace);
 
@@ -187,6 +208,50 @@ TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
     EXPECT_EQ(game.stop(), 0) << readFile(dir / "quillora.log");
     EXPECT_NE(readFile(dir / "end.json").find("demo_layer"), std::string::npos)
         << "--dump when the window closed";
+}
+
+// A session played in the window, at real frame times, replays headless to the same trace: only the
+// lines that a window alone writes differ.
+TEST(XvfbSmoke, AWindowSessionRecordedReplaysHeadlessToTheSameTrace) {
+    const std::string xvfb = findProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
+    ASSERT_FALSE(findProgram("xdotool").empty()) << "xdotool is needed (apt-get install xdotool)";
+    TempDir dir;
+    const XServer server = startXvfb(xvfb, dir.path());
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+    const fs::path trace = dir / "window.jsonl", recording = dir / "session.txt";
+    Background game({QUILLORA_BINARY, "--trace", trace.string(), "--data-dir", dir.path().string(),
+                     "--record", recording.string()},
+                    {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                    dir / "quillora.log");
+    const std::string window = findWindow(server.display, game);
+    ASSERT_FALSE(window.empty()) << "no window appeared:\n" << readFile(dir / "quillora.log");
+    // The main menu follows the loading screen's 10 s; then its play button (canvas (384, 200)), and
+    // the hub's back key a moment later.
+    ASSERT_TRUE(eventually([&] { return !traceLine(trace, "replace HelloWorld").empty(); }));
+    const std::string x = "DISPLAY=" + server.display + " ";
+    int width = 0, height = 0;
+    for (const std::string& l : lines(output(x + "xdotool getwindowgeometry --shell " + window))) {
+        if (l.rfind("WIDTH=", 0) == 0) width = std::stoi(l.substr(6));
+        if (l.rfind("HEIGHT=", 0) == 0) height = std::stoi(l.substr(7));
+    }
+    output(x + "xdotool mousemove --window " + window + " " + std::to_string(width / 2) + " " +
+           std::to_string(height * 824 / 1024) + " click 1");
+    ASSERT_TRUE(eventually([&] { return !traceLine(trace, "arrive level_screen").empty(); }))
+        << readFile(trace);
+    output(x + "xdotool key --window " + window + " Escape");
+    ASSERT_TRUE(eventually([&] { return traceLines(trace, "HelloWorld").size() >= 2; }));
+    EXPECT_EQ(game.stop(), 0) << readFile(dir / "quillora.log");
+
+    const fs::path replayed = dir / "replayed.jsonl";
+    const auto replay = desktoptest::runQuillora(
+        {"--headless", "--script", recording.string(), "--trace", replayed.string()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    std::vector<std::string> want;
+    for (const std::string& l : lines(readFile(trace)))
+        if (l.find("the window is up") == std::string::npos) want.push_back(l);
+    EXPECT_EQ(lines(readFile(replayed)), want) << readFile(recording).substr(0, 2000);
+    EXPECT_NE(readFile(recording).find("\ndt "), std::string::npos) << "real frame times were kept";
 }
 
 }  // namespace
