@@ -39,7 +39,7 @@ TEST_F(LanguagePopup, ChoosingALanguageStoresItAndRebuildsTheMenuWithItsTitle) {
         test::tapOn(h, *button);
         h.frames(1);
 
-        EXPECT_EQ(h.store().getInteger(store_key::set_language), language);
+        EXPECT_EQ(h.store().getInteger("set_language"), language);
         EXPECT_EQ(LanguageID, language - 1);
         EXPECT_TRUE(h.logged("lang_id" + std::to_string(language - 1)));
         EXPECT_EQ(title(), "Language_title_" + std::to_string(language) + ".png");
@@ -65,7 +65,7 @@ TEST_F(LanguagePopup, HiddenButtonsCannotBePressedAndTheBlockerSwallowsTouches) 
     test::tapOn(h, *inPopup("close_button"));
     h.frames(1);
 
-    EXPECT_EQ(h.store().getInteger(store_key::set_language), 0);
+    EXPECT_EQ(h.store().getInteger("set_language"), 0);
     EXPECT_TRUE(h.effectsPlayed().empty());
     EXPECT_TRUE(h.hostCalls().empty());
     EXPECT_EQ(test::runningScreen(h), "HelloWorld");
@@ -86,7 +86,7 @@ TEST_F(LanguagePopup, ClosingHidesItAndTheMenuRespondsAtOnce) {
     // The closed popup stays in the menu; the language button adds a fresh one.
     test::tapOn(h, "language_button");
     EXPECT_EQ(h.findAll("language_popup").size(), 2u);
-    EXPECT_EQ(h.store().getInteger(store_key::set_language), 0);
+    EXPECT_EQ(h.store().getInteger("set_language"), 0);
 }
 
 }  // namespace

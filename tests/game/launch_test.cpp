@@ -20,6 +20,8 @@ int storeWrites(test::Harness& h) {
 TEST(Launch, FirstStartSetsUpTheCanvasMusicAndLoadingScreen) {
     test::GameRun run({.launch = false});
     run->stage().setView(nullptr);
+    // An engine may start with its statistics overlay on; the game turns it off.
+    run->stage().setDisplayStats(true);
     run.launch();
 
     eng::Stage& stage = run->stage();
@@ -38,10 +40,13 @@ TEST(Launch, FirstStartSetsUpTheCanvasMusicAndLoadingScreen) {
     EXPECT_EQ(test::runningScreen(run.harness()), "Loading_Screen");
     EXPECT_NE(run->find("background"), nullptr);
 
-    int startLines = 0;
+    // One line under the tag "main", naming the hook.
+    std::vector<std::string> systemLines;
     for (const auto& e : run->trace())
-        if (e.kind == "syslog" && e.text.find("quillora_android_app_init") != std::string::npos) ++startLines;
-    EXPECT_EQ(startLines, 1);
+        if (e.kind == "syslog") systemLines.push_back(e.text);
+    ASSERT_EQ(systemLines.size(), 1u);
+    EXPECT_EQ(systemLines[0].rfind("main: ", 0), 0u) << systemLines[0];
+    EXPECT_NE(systemLines[0].find("quillora_android_app_init"), std::string::npos) << systemLines[0];
 }
 
 TEST(Launch, FirstStartWritesTheEntriesAndLaterStartsWriteNothing) {

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/core/sprite.h"
 #include "engine/input/keycode.h"
 #include "engine/stage/view.h"
+#include "game/screens/loading_screen.h"
 #include "tests/game/game_run.h"
 #include "tests/game/menu_player.h"
 
@@ -99,6 +101,99 @@ TEST(LoadingScreen, BirdsReEnterFromTheirReturnPoints) {
         advanceTo(run.harness(), b.flight + 0.1 + b.flight / 2);
         EXPECT_NEAR(bird->position().x, (b.back.x + b.far.x) / 2, 3);
         EXPECT_NEAR(bird->position().y, (b.back.y + b.far.y) / 2, 3);
+    }
+}
+
+// The landscape's timeline, read off the screen at chosen moments. The wait for the main menu is taken
+// away so that the clouds' first return (after 12 s) can be seen too.
+TEST(LoadingScreen, TheLandscapeFollowsItsTimeline) {
+    enum What { X, Y, Turn, AnchorY, Shown, Image };
+    struct Row {
+        double at;
+        const char* node;
+        What what;
+        float value;
+        const char* image = nullptr;
+    };
+    const Row rows[] = {
+        {0, "tree_1", AnchorY, 0},
+        {0, "tree_2", AnchorY, 0},
+        {0, "tree_3", AnchorY, 0},
+        {0.3, "bird_1", Image, 0, "Bird-2.png"},
+        {0.3, "bird_3", Image, 0, "Bird-2.png"},
+        {0.5, "tree_1", Turn, -1},
+        {0.5, "tree_2", Turn, 1},
+        {0.6, "boy", Image, 0, "boy2.png"},
+        {0.9, "bird_2", Image, 0, "Bird-5.png"},
+        {1, "tree_1", Turn, -2},
+        {1, "tree_2", Turn, 2},
+        {1, "tree_3", Turn, -2},
+        {1, "badge", Turn, 5},
+        {1, "boy", X, 721.2875f},
+        {1.1, "bird_1", Image, 0, "Bird-1.png"},
+        {1.5, "tree_1", Turn, 0},
+        {2, "tree_1", Turn, 2},
+        {2, "tree_2", Turn, -2},
+        {2, "tree_3", Turn, 2},
+        {2, "badge", Turn, -5},
+        {2, "badge", Y, 1500},
+        {2, "girl", X, -200},
+        {2, "boy", X, 642.575f},
+        {2, "boy", Y, 175.553f},
+        {3, "badge", Y, 1150},
+        {3, "badge", X, 384},
+        {3, "girl", X, -32.293f},
+        {3, "cloud_3", X, 700},
+        {4, "badge", Y, 800},
+        {4, "girl", X, 135.414f},
+        {4, "girl", Y, 175.553f},
+        {4.6, "boy", Image, 0, "boy10.png"},
+        {4.6, "girl", Image, 0, "girl10.png"},
+        {5.1, "boy", Image, 0, "boy1.png"},
+        {5.1, "girl", Image, 0, "girl1.png"},
+        {6, "cloud_1", X, 400},
+        {6, "cloud_1", Y, 680},
+        {6, "cloud_2", X, 233},
+        {6, "cloud_2", Y, 830},
+        {6, "cloud_3", Y, 950},
+        {11.5, "cloud_1", X, -150},
+        {11.5, "cloud_2", X, 798.5833f},
+        {12.05, "cloud_1", Shown, 0},
+        {12.05, "cloud_2", Shown, 0},
+        {12.2, "cloud_1", Shown, 1},
+        {13.3, "cloud_1", X, 880},
+        {13.3, "cloud_2", X, -260.6f},
+        {13.3, "cloud_3", X, 880},
+        {13.3, "cloud_3", Y, 950},
+    };
+    test::Harness h;
+    h.run(Loading_Screen::createScene());
+    h.scene()->children().front()->unschedule("Replace_scene");
+    for (const Row& row : rows) {
+        advanceTo(h, row.at - 1e-6);
+        const std::string where = std::string(row.node) + " at " + std::to_string(row.at) + " s";
+        const eng::Node* node = h.find(row.node);
+        ASSERT_NE(node, nullptr) << where;
+        switch (row.what) {
+            case X:
+                EXPECT_NEAR(node->position().x, row.value, 0.01) << where;
+                break;
+            case Y:
+                EXPECT_NEAR(node->position().y, row.value, 0.01) << where;
+                break;
+            case Turn:
+                EXPECT_NEAR(node->rotation(), row.value, 0.01) << where;
+                break;
+            case AnchorY:
+                EXPECT_EQ(node->anchorPoint(), (eng::Vec2{0.5f, row.value})) << where;
+                break;
+            case Shown:
+                EXPECT_EQ(node->isVisible(), row.value != 0) << where;
+                break;
+            case Image:
+                EXPECT_EQ(static_cast<const eng::Sprite*>(node)->file(), row.image) << where;
+                break;
+        }
     }
 }
 

@@ -26,17 +26,29 @@ TEST_F(MainMenu, EveryVisitAsksForAFullScreenAdvertAndOpensTheSettingsPanel) {
     EXPECT_EQ(h.find("settings_panel")->localZOrder(), 5);
 }
 
-TEST_F(MainMenu, BackKeyIsIgnoredForTheFirstSecondThenAsksTheHostToQuit) {
-    h.pressBack();
-    EXPECT_FALSE(h.logged("You pressed back button"));
-    EXPECT_EQ(test::count(h.hostCalls(), "extiDialog ()V"), 0);
+// The back key reaches the main menu from its first second on: a press after 0.5 s or 0.99 s does
+// nothing, a press after 1.0 s and every one after it asks the host to quit.
+TEST(MainMenuBackKey, IsIgnoredForTheFirstSecondThenAsksTheHostToQuit) {
+    const struct {
+        int framesBefore;
+        bool heard;
+    } presses[] = {{30, false}, {59, false}, {60, true}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.framesBefore);
+        resetGameState();
+        test::Harness h;
+        h.run(HelloWorld::createScene());
+        h.frames(press.framesBefore);
+        h.pressBack();
+        EXPECT_EQ(h.logged("You pressed back button"), press.heard);
+        EXPECT_EQ(test::count(h.hostCalls(), "extiDialog ()V"), press.heard ? 1 : 0);
 
-    h.advance(1.0);
-    h.pressBack();
-    h.pressBack();
-    EXPECT_EQ(h.countLogged("You pressed back button"), 2);
-    EXPECT_EQ(test::count(h.hostCalls(), "extiDialog ()V"), 2);
-    EXPECT_EQ(test::runningScreen(h), "HelloWorld");
+        h.advance(1.0);
+        h.pressBack();
+        h.pressBack();
+        EXPECT_EQ(test::count(h.hostCalls(), "extiDialog ()V"), press.heard ? 3 : 2);
+        EXPECT_EQ(test::runningScreen(h), "HelloWorld");
+    }
 }
 
 TEST_F(MainMenu, PlayMovesInTheHubFromTheLeftAtOnce) {

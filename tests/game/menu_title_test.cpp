@@ -15,7 +15,7 @@ std::string titleShown(const std::string& deviceLanguage, int storedLanguage, bo
     test::Harness::Options options;
     options.deviceLanguage = deviceLanguage;
     test::Harness h(options);
-    if (store) h.store().setInteger(store_key::set_language, storedLanguage);
+    if (store) h.store().setInteger("set_language", storedLanguage);
     h.run(HelloWorld::createScene());
     h.frames(1);
     const auto* title = test::findAs<eng::Sprite>(h, "title");
@@ -55,7 +55,7 @@ TEST(MenuTitle, AStoredChoiceIsLoggedWithTheLastPressedLanguage) {
     resetGameState();
     LanguageID = 6;
     test::Harness h;
-    h.store().setInteger(store_key::set_language, 7);
+    h.store().setInteger("set_language", 7);
     h.run(HelloWorld::createScene());
     h.frames(1);
     EXPECT_TRUE(h.logged("lockopen"));

@@ -173,7 +173,7 @@ TEST(Panel, RatingFromTheMainMenuLeavesDressUpLocked) {
     test::Harness h;
     openPanel(h, kPanels[0]);
     test::tapOn(h, "rate_button");
-    EXPECT_EQ(h.store().getInteger(store_key::chack_lock_level), 0);
+    EXPECT_EQ(h.store().getInteger("chack_lock_level"), 0);
     EXPECT_EQ(get_rateus_item, 1);
 }
 

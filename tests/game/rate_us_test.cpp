@@ -62,7 +62,7 @@ TEST_F(RateUs, RateUnlocksAtOnceAndTheHubShowsItOnItsNextFrame) {
     test::forget(h);
     test::tapOn(h, "rate_button");
     EXPECT_EQ(h.hostCalls(), std::vector<std::string>{"rateUs ()V"});
-    EXPECT_EQ(h.store().getInteger(store_key::chack_lock_level), 2);
+    EXPECT_EQ(h.store().getInteger("chack_lock_level"), 2);
     EXPECT_EQ(get_rateus_item, 2);
     h.frames(1);
     EXPECT_TRUE(h.logged("5"));
@@ -86,7 +86,7 @@ TEST_F(RateUs, CancelWritesNothingAndTheNextPressAddsASecondPopup) {
     test::tapOn(h, "cancel_button");
     EXPECT_EQ(test::count(h.effectsPlayed(), "level_viewtap.mp3"), 2);
     h.frames(1);
-    EXPECT_EQ(h.store().getInteger(store_key::chack_lock_level), 0);
+    EXPECT_EQ(h.store().getInteger("chack_lock_level"), 0);
     EXPECT_EQ(get_rateus_item, 1);
     EXPECT_TRUE(dressUpLocked(h));
 
@@ -157,7 +157,7 @@ TEST(RateUsAcrossRuns, AnUnlockFromAnEarlierRunShowsFromTheHubsFirstFrame) {
     run->advance(1.1);
     test::tapOn(run.harness(), "lock_button");
     test::tapOn(run.harness(), "rate_button");
-    ASSERT_EQ(run->store().getInteger(store_key::chack_lock_level), 2);
+    ASSERT_EQ(run->store().getInteger("chack_lock_level"), 2);
 
     run.restart();
     EXPECT_EQ(get_rateus_item, 1);
@@ -167,7 +167,7 @@ TEST(RateUsAcrossRuns, AnUnlockFromAnEarlierRunShowsFromTheHubsFirstFrame) {
     run->frames(1);
     EXPECT_TRUE(dressUpUnlocked(run.harness()));
     EXPECT_EQ(get_rateus_item, 2);
-    EXPECT_EQ(run->store().getInteger(store_key::chack_lock_level), 2);
+    EXPECT_EQ(run->store().getInteger("chack_lock_level"), 2);
 }
 
 }  // namespace
