@@ -64,27 +64,27 @@ TEST_F(ItemPanel, ThumbnailsAreNamedByItemAndScaled) {
 }
 
 TEST_F(ItemPanel, AThumbnailSentOnBeforeItArrivedEndsOnItsNewTarget) {
-    lips.place(1, 1500, item_panel::Ys({780, 680}));
-    lips.slide(1, 715, item_panel::Ys({925, 810}));
+    lips.place(1, 1500, item_panel::Ys(780, 680));
+    lips.slide(1, 715, item_panel::Ys(925, 810));
     h.advance(0.7);
-    lips.slide(1, 1500, item_panel::Ys({810, 710}));
+    lips.slide(1, 1500, item_panel::Ys(810, 710));
     h.advance(1.0);
     EXPECT_EQ(lips.item(1)->position(), eng::Vec2(1500, 810));
     EXPECT_EQ(lips.item(2)->position(), eng::Vec2(1500, 710));
 
-    lips.slide(1, 715, item_panel::Ys({925}));
+    lips.slide(1, 715, item_panel::Ys(925));
     h.advance(0.4);
-    lips.place(1, 1500, item_panel::Ys({770}));
+    lips.place(1, 1500, item_panel::Ys(770));
     h.advance(1.0);
     EXPECT_EQ(lips.item(1)->position(), eng::Vec2(1500, 770));
 }
 
 TEST_F(ItemPanel, ItemsBeyondTheCountAreSkippedAndEveryTouchedItemCountsInOrder) {
     Thumbnails blusher(*screen, {1, 1}, "blusher", "Blusher %d_Penal.png", 8, 0.5f);
-    blusher.place(6, 715, item_panel::Ys({925, 810, 695, 580, 465}));
+    blusher.place(6, 715, item_panel::Ys(925, 810, 695, 580, 465));
     EXPECT_EQ(blusher.item(8)->position(), eng::Vec2(715, 695));
 
-    lips.place(1, 715, item_panel::Ys({500, 500, 700}));
+    lips.place(1, 715, item_panel::Ys(500, 500, 700));
     std::vector<int> touched;
     lips.forEachTouched({715, 500}, [&](int n) { touched.push_back(n); });
     EXPECT_EQ(touched, (std::vector<int>{1, 2}));

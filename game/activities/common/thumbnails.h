@@ -7,7 +7,7 @@
 //   lips = Thumbnails(*this, {sx, sy}, "lips", "Lip %d_Penal.png", 10, 0.5f);  // named lips_thumb_1..10
 //   lips.place(1, kParkX, kLipsRestingYs);        // all ten at once, at X = 1500
 //   lips.slide(1, kSlotX, roads.openYs);          // items 1 to 5 into the slots in 0.8 s
-//   lips.slide(6, kSlotX, Ys({915, 810}));        // items 6 and 7 (as many Ys as given, up to count)
+//   lips.slide(6, kSlotX, Ys(915, 810));          // items 6 and 7 (as many Ys as given, up to count)
 //   lips.open(roads); lips.turnForward(roads); lips.turnBack(roads);  // a category's Roads table row
 //   lips.forEachTouched(p, [&](int n) { ... });   // every thumbnail whose box holds p, in item order
 // Positions are canvas units, placed at (X · sx, Y · sy) like everything else on the canvas.
@@ -31,10 +31,9 @@ inline constexpr float kSlideSeconds = 0.8f;
 // A list of canvas Ys for items in order, up to ten, as long as the table gives it.
 class Ys {
   public:
-    template <std::size_t N>
-    constexpr Ys(const float (&ys)[N]) : size_(N) {
-        static_assert(N <= 10);
-        for (std::size_t i = 0; i < N; ++i) ys_[i] = ys[i];
+    template <class... Y>
+    constexpr Ys(Y... ys) : ys_{static_cast<float>(ys)...}, size_(sizeof...(Y)) {
+        static_assert(sizeof...(Y) <= 10);
     }
     constexpr operator std::span<const float>() const { return {ys_.data(), size_}; }
 

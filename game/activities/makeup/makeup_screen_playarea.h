@@ -1,15 +1,127 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "engine/core/scene.h"
-#include "game/screens/activity_stand_in.h"
+#include "engine/core/sprite.h"
+#include "engine/fx/particle_system.h"
+#include "game/activities/common/thumbnails.h"
+#include "game/app/screen.h"
 
-// Stand-in for the makeup activity: its background and settings panel.
-class Makeup_screen_playarea : public ActivityStandIn {
+// The makeup activity: the queen with eight makeup layers in their default look, a tool bar of eight
+// category buttons on three pages, an item panel on the right that shows one category's thumbnails
+// five at a time, and a celebration for every item put on. Nothing is kept when the scene goes.
+class Makeup_screen_playarea : public Screen {
   public:
-    Makeup_screen_playarea() : ActivityStandIn({"makeup_I-Pad-Size.png", 5, false}) {}
+    // The categories in the order their buttons and thumbnails are tested.
+    enum CategoryId { kLens, kHair, kEyelash, kEyeShadow, kLips, kBlusher, kEarring, kNecklace, kCategories };
+
+    struct Category {
+        const char* name;  // node names <name>_button, <name>_layer, <name>_thumb_<n>
+        const char* buttonImage;
+        int toolPage;  // the tool-bar page that shows the button
+        const char* thumbPattern;
+        float thumbScale;
+        const char* usePattern;
+        int defaultItem;
+        int itemCount;
+        const char* openSound;
+        float nextButtonY;         // the panel's forward arrow stops at (725.437, this) on opening
+        item_panel::Ys restingYs;  // parking Ys at creation (X = 1500)
+        item_panel::Ys awayYs;     // parking Ys when another category opens (X = 1500)
+        bool awayAtOnce;           // placed there at once rather than moved
+        item_panel::Roads roads;   // opening and paging
+        eng::Sprite* Makeup_screen_playarea::*button;
+        eng::Sprite* Makeup_screen_playarea::*layer;
+        int Makeup_screen_playarea::*open;
+        item_panel::Thumbnails Makeup_screen_playarea::*items;
+    };
+    static std::span<const Category> categories();
+
     static std::unique_ptr<Makeup_screen_playarea> create() { return eng::make<Makeup_screen_playarea>(); }
     static std::unique_ptr<eng::Scene> createScene() { return sceneWith<Makeup_screen_playarea>(); }
+    bool init() override;
     const char* className() const override { return "Makeup_screen_playarea"; }
+
+    // The celebration after every applied item; the argument is not used.
+    void finel_particle(float dt);
+
+    int panelPage() const { return panel_page; }
+    int toolPage() const { return tool_page; }
+    // The category the item panel shows, or kCategories before the first one opens.
+    CategoryId openCategory() const;
+
+  protected:
+    bool onTouchBegan(const eng::Touch& touch) override;
+    void onBackKey() override;
+
+  private:
+    struct Spot {
+        CategoryId category;
+        eng::Vec2 at;
+    };
+    // One row of the tool bar's paging: what is placed when tool_page becomes page.
+    struct ToolRow {
+        int page;
+        bool forward;
+        eng::Sprite* Makeup_screen_playarea::*arrow;
+        eng::Vec2 arrowAt;
+        Spot placed[6];
+        int placedCount;
+    };
+    static const Category kCategoryTable[kCategories];
+    static const Spot kLayerSpots[kCategories];
+    static const Spot kButtonSpots[kCategories];
+    static const ToolRow kToolRows[4];
+
+    void addLayers();
+    void addToolBar();
+    void addItemPanel();
+    void addThumbnails();
+
+    // Touch-down stages.
+    void testArrowsAndVideo(eng::Vec2 p);
+    void watchVideo();
+    void turnToolBar(bool forward);
+    void openCategory(CategoryId c);
+    void turnPanelForward();
+    void turnPanelBack();
+    void applyItem(CategoryId c, int n);
+    void place(eng::Node* node, eng::Vec2 canvasPoint);
+    void slide(eng::Node* node, eng::Vec2 canvasPoint, float seconds);
+
+    int lens_open = 0, eyelash_open = 0, eye_shadow_open = 0, hair_open = 0, lips_open = 0, blusher_open = 0,
+        earring_open = 0, necklace_open = 0;
+    int panel_page = 0;
+    int tool_page = 0;
+    eng::Sprite* background = nullptr;
+    eng::Sprite* tool_bar_upper = nullptr;
+    eng::Sprite* tool_bar_lower = nullptr;
+    eng::Sprite* lens_button = nullptr;
+    eng::Sprite* eyelash_button = nullptr;
+    eng::Sprite* eye_shadow_button = nullptr;
+    eng::Sprite* hair_button = nullptr;
+    eng::Sprite* necklace_button = nullptr;
+    eng::Sprite* earring_button = nullptr;
+    eng::Sprite* lips_button = nullptr;
+    eng::Sprite* blusher_button = nullptr;
+    eng::Sprite* tool_next_button = nullptr;
+    eng::Sprite* tool_back_button = nullptr;
+    eng::Sprite* lips_layer = nullptr;
+    eng::Sprite* eye_shadow_layer = nullptr;
+    eng::Sprite* blusher_layer = nullptr;
+    eng::Sprite* character = nullptr;
+    eng::Sprite* lens_layer = nullptr;
+    eng::Sprite* eyelash_layer = nullptr;
+    eng::Sprite* hair_layer = nullptr;
+    eng::Sprite* earring_layer = nullptr;
+    eng::Sprite* necklace_layer = nullptr;
+    eng::Sprite* side_panel = nullptr;
+    eng::Sprite* next_button = nullptr;
+    eng::Sprite* back_button = nullptr;
+    item_panel::Thumbnails lens_items, eyelash_items, eye_shadow_items, hair_items, earring_items,
+        necklace_items, lips_items, blusher_items;
+    eng::Sprite* video_button = nullptr;
+    eng::ParticleSystem* celebration = nullptr;
 };
