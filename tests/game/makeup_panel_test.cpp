@@ -1,0 +1,255 @@
+// The makeup activity's tool bar, categories and item panel, played by taps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/app/game_state.h"
+#include "tests/game/makeup_player.h"
+
+namespace {
+
+using test::Makeup;
+
+constexpr float kSlotYs[] = {925, 810, 695, 580, 465};
+
+bool onScreen(const eng::Node& node) {
+    const eng::Rect box = node.boundingBox();
+    return box.maxX() > 0 && box.minX() < 768 && box.maxY() > 0 && box.minY() < 1024;
+}
+
+class MakeupPanel : public ::testing::Test {
+  protected:
+    MakeupPanel() {
+        resetGameState();
+        h.run(Makeup::createScene());
+        h.frames(1);
+    }
+    // Thumbnails of every category that lie on the screen, as "<category> <n>".
+    std::vector<std::string> shownThumbs() const {
+        std::vector<std::string> shown;
+        for (int id = 0; id < Makeup::kCategories; ++id) {
+            const auto c = Makeup::CategoryId(id);
+            for (int n = 1; n <= p.category(c).itemCount; ++n) {
+                if (onScreen(*p.thumb(c, n))) shown.push_back(p.category(c).name + (" " + std::to_string(n)));
+            }
+        }
+        return shown;
+    }
+    // Items first..last of the category stand in slots 1, 2, … (a few items sit up to 15 units off).
+    void expectInSlots(Makeup::CategoryId c, int first, int last) const {
+        for (int n = first; n <= last; ++n) {
+            const eng::Vec2 at = p.thumb(c, n)->position();
+            EXPECT_FLOAT_EQ(at.x, 715) << p.category(c).name << " " << n;
+            EXPECT_NEAR(at.y, kSlotYs[n - first], 15.01f) << p.category(c).name << " " << n;
+        }
+    }
+    std::vector<std::string> thumbsOf(Makeup::CategoryId c, int first, int last) const {
+        std::vector<std::string> names;
+        for (int n = first; n <= last; ++n) names.push_back(p.category(c).name + (" " + std::to_string(n)));
+        return names;
+    }
+
+    test::Harness h;
+    test::MakeupPlayer p{h};
+};
+
+TEST_F(MakeupPanel, AFreshSceneShowsPageOneOfTheToolBarAndNothingOfThePanel) {
+    EXPECT_EQ(p.screen().toolPage(), 1);
+    for (const char* name : {"lens_button", "eyelash_button", "eye_shadow_button", "tool_next_button"}) {
+        EXPECT_TRUE(onScreen(*h.find(name))) << name;
+    }
+    for (const char* name :
+         {"hair_button", "lips_button", "blusher_button", "earring_button", "necklace_button",
+          "tool_back_button", "side_panel", "next_button", "back_button"}) {
+        EXPECT_FALSE(onScreen(*h.find(name))) << name;
+    }
+    EXPECT_TRUE(shownThumbs().empty());
+
+    // The right-hand side, where the panel will be, does nothing yet.
+    test::forget(h);
+    for (float y : kSlotYs) h.tap(715, y);
+    h.tap(725, 375);
+    EXPECT_TRUE(h.effectsPlayed().empty());
+    EXPECT_TRUE(h.stage().dispatcher().isEnabled());
+}
+
+TEST_F(MakeupPanel, TheToolBarWalksThroughItsThreePagesWithTheOuterArrowParkedOffTheScreen) {
+    struct Page {
+        int page;
+        std::vector<const char*> shown;
+    };
+    const Page pages[] = {
+        {1, {"lens_button", "eyelash_button", "eye_shadow_button"}},
+        {2, {"hair_button", "lips_button", "blusher_button"}},
+        {3, {"earring_button", "necklace_button"}},
+    };
+    const char* all[] = {"lens_button", "eyelash_button", "eye_shadow_button", "hair_button",
+                         "lips_button", "blusher_button", "earring_button",    "necklace_button"};
+    for (int page : {2, 3, 2, 1}) {
+        test::forget(h);
+        p.showToolPage(page);
+        EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{"click.mp3"}) << page;
+        const Page& want = pages[page - 1];
+        for (const char* name : all) {
+            const bool expected =
+                std::find(want.shown.begin(), want.shown.end(), std::string(name)) != want.shown.end();
+            EXPECT_EQ(onScreen(*h.find(name)), expected) << name << " on page " << page;
+        }
+        EXPECT_EQ(onScreen(*h.find("tool_back_button")), page > 1) << page;
+        EXPECT_EQ(onScreen(*h.find("tool_next_button")), page < 3) << page;
+    }
+    // From page 3 back to 2 the lips button stops 10 units short of where it stood coming from page 1.
+    p.showToolPage(2);
+    EXPECT_FLOAT_EQ(h.find("lips_button")->position().x, 380);
+    p.showToolPage(3);
+    p.showToolPage(2);
+    EXPECT_FLOAT_EQ(h.find("lips_button")->position().x, 370);
+
+    // The parked arrows cannot be reached from the screen's edges.
+    p.showToolPage(1);
+    test::forget(h);
+    h.tap(0, 310);
+    h.tap(1, 320);
+    EXPECT_EQ(p.screen().toolPage(), 1);
+    p.showToolPage(3);
+    h.tap(767, 310);
+    h.tap(768, 310);
+    EXPECT_EQ(p.screen().toolPage(), 3);
+}
+
+TEST_F(MakeupPanel, EveryCategoryOpensFromItsPageWithItsFirstFiveAndPagesToTheRest) {
+    for (int id = 0; id < Makeup::kCategories; ++id) {
+        const auto c = Makeup::CategoryId(id);
+        const int count = p.category(c).itemCount;
+        p.showToolPage(p.category(c).toolPage);
+        test::forget(h);
+        p.open(c);
+        EXPECT_EQ(h.effectsPlayed(),
+                  std::vector<std::string>{c == Makeup::kEarring ? "click.mp3" : "tap_sound.mp3"})
+            << p.category(c).name;
+        EXPECT_EQ(p.screen().openCategory(), c);
+        EXPECT_EQ(shownThumbs(), thumbsOf(c, 1, 5));
+        expectInSlots(c, 1, 5);
+        EXPECT_TRUE(onScreen(*h.find("next_button")));
+        EXPECT_FALSE(onScreen(*h.find("back_button")));
+        EXPECT_TRUE(onScreen(*h.find("side_panel")));
+
+        test::forget(h);
+        p.turnForward();
+        EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{"click.mp3"});
+        EXPECT_EQ(p.screen().panelPage(), 1);
+        EXPECT_EQ(shownThumbs(), thumbsOf(c, 6, count));
+        expectInSlots(c, 6, count);
+        EXPECT_FALSE(onScreen(*h.find("next_button")));
+        EXPECT_TRUE(onScreen(*h.find("back_button")));
+
+        p.turnBack();
+        EXPECT_EQ(p.screen().panelPage(), 0);
+        EXPECT_EQ(shownThumbs(), thumbsOf(c, 1, 5));
+        expectInSlots(c, 1, 5);
+    }
+}
+
+TEST_F(MakeupPanel, TheBlushersSecondPageShowsThreeItems) {
+    p.open(Makeup::kBlusher);
+    p.turnForward();
+    EXPECT_EQ(shownThumbs(), (std::vector<std::string>{"blusher 6", "blusher 7", "blusher 8"}));
+    for (float y : {580.0f, 465.0f}) {
+        test::forget(h);
+        h.tap(715, y);
+        EXPECT_TRUE(h.effectsPlayed().empty()) << y;
+    }
+}
+
+TEST_F(MakeupPanel, OpeningACategoryWhileAnotherShowsItsSecondPageShowsTheNewOnesFirstFive) {
+    p.open(Makeup::kLens);
+    p.turnForward();
+    p.open(Makeup::kEyeShadow);
+    EXPECT_EQ(p.screen().panelPage(), 0);
+    EXPECT_EQ(shownThumbs(), thumbsOf(Makeup::kEyeShadow, 1, 5));
+    EXPECT_TRUE(onScreen(*h.find("next_button")));
+    EXPECT_FALSE(onScreen(*h.find("back_button")));
+
+    // Back to the lens: its items 1 to 5, although it was left on its second page.
+    p.open(Makeup::kLens);
+    EXPECT_EQ(shownThumbs(), thumbsOf(Makeup::kLens, 1, 5));
+}
+
+// Points that look like slips but decide where later slides start and end.
+TEST_F(MakeupPanel, TheOddPointsStayAsTheyAre) {
+    p.open(Makeup::kLens);
+    EXPECT_EQ(h.find("next_button")->position(), eng::Vec2(725.437f, 370));
+    p.turnForward();
+    p.turnBack();
+    EXPECT_EQ(p.thumb(Makeup::kLens, 6)->position(), eng::Vec2(7150, 925));
+    EXPECT_EQ(p.thumb(Makeup::kLens, 10)->position(), eng::Vec2(7150, 580));
+    EXPECT_EQ(h.find("next_button")->position(), eng::Vec2(726.437f, 370));
+
+    p.open(Makeup::kEyelash);
+    EXPECT_EQ(p.thumb(Makeup::kEyelash, 1)->position(), eng::Vec2(715, 915));
+    EXPECT_EQ(h.find("next_button")->position(), eng::Vec2(725.437f, 375));
+    // Opening the hair puts the eyelashes at once at the hair's parking points.
+    p.open(Makeup::kHair);
+    EXPECT_EQ(p.thumb(Makeup::kEyelash, 2)->position(), eng::Vec2(1500, 605));
+}
+
+TEST_F(MakeupPanel, TappingTheOpenCategorysButtonDoesNothing) {
+    p.open(Makeup::kEyelash);
+    const eng::Vec2 lash1 = p.thumb(Makeup::kEyelash, 1)->position();
+    test::forget(h);
+    test::tapOn(h, "eyelash_button");
+    EXPECT_TRUE(h.effectsPlayed().empty());
+    EXPECT_TRUE(h.stage().dispatcher().isEnabled());
+    h.advance(1);
+    EXPECT_EQ(p.thumb(Makeup::kEyelash, 1)->position(), lash1);
+    EXPECT_EQ(p.screen().openCategory(), Makeup::kEyelash);
+}
+
+TEST_F(MakeupPanel, TwoQuickNextTapsCountTwoAndLaterArrowTapsMoveOnlyTheArrows) {
+    p.open(Makeup::kLips);
+    test::tapOn(h, "next_button");
+    test::tapOn(h, "next_button");  // still sliding away under the finger
+    EXPECT_EQ(p.screen().panelPage(), 2);
+    h.advance(0.8);
+    EXPECT_EQ(shownThumbs(), thumbsOf(Makeup::kLips, 6, 10));
+
+    const auto before = shownThumbs();
+    p.turnBack();
+    EXPECT_EQ(p.screen().panelPage(), 1);
+    EXPECT_EQ(shownThumbs(), before);
+    EXPECT_TRUE(onScreen(*h.find("next_button")));
+    EXPECT_FALSE(onScreen(*h.find("back_button")));
+    p.turnForward();
+    EXPECT_EQ(p.screen().panelPage(), 2);
+    EXPECT_EQ(shownThumbs(), before);
+
+    // Another category starts again from page 0.
+    p.open(Makeup::kHair);
+    EXPECT_EQ(p.screen().panelPage(), 0);
+    p.turnForward();
+    EXPECT_EQ(shownThumbs(), thumbsOf(Makeup::kHair, 6, 10));
+}
+
+TEST_F(MakeupPanel, OpeningACategoryClosesTheGateForLessThanItsThumbnailsTakeToArrive) {
+    test::tapOn(h, "lens_button");
+    EXPECT_FALSE(h.stage().dispatcher().isEnabled());
+    h.advance(0.65);
+    EXPECT_FALSE(h.stage().dispatcher().isEnabled());
+    h.advance(0.05);
+    EXPECT_TRUE(h.stage().dispatcher().isEnabled());
+    EXPECT_NE(p.thumb(Makeup::kLens, 1)->position().x, 715);
+}
+
+TEST_F(MakeupPanel, ABackKeyLeadsToTheHubWhateverThePanelShows) {
+    p.open(Makeup::kNecklace);
+    p.turnForward();
+    h.pressBack();
+    h.frames(1);
+    EXPECT_TRUE(h.logged("You pressed back button"));
+    EXPECT_EQ(test::runningTransition(h), nullptr);
+    EXPECT_EQ(test::runningScreen(h), "level_screen");
+}
+
+}  // namespace
