@@ -1,0 +1,102 @@
+#include "game/activities/dressup/dressup_playarea.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/actions/actions.h"
+#include "engine/stage/stage.h"
+#include "game/screens/level_screen.h"
+#include "game/screens/setting_playarea.h"
+
+namespace {
+
+// The queen blinks once every 3.6 s: seventeen frames open, one closed.
+constexpr int kOpenEyeFrames = 17;
+constexpr float kBlinkFrameSeconds = 0.2f;
+
+constexpr float kButtonParkedX = -1500;
+constexpr float kButtonX = 70;
+constexpr float kButtonSlideSeconds = 0.5f;
+constexpr float kParkedX = 1500;
+constexpr int kSettingsPanelZ = 500;
+
+}  // namespace
+
+bool Dressup_playarea::init() {
+    if (!Screen::init()) return false;
+    setKeypadEnabled(true);
+    storeCanvas();
+
+    background = addImage("background", "Dress_I Pad Size.png", {384, 512});
+    addCharacter();
+    addOutfitLayers();
+    addCategoryButtons();
+    addItemPanel();
+    addThumbnails();
+    video_button = addImage("video_button", "video_ads_button.png", {710, 960});
+    if (video_button) video_button->setScale(0.9f * sx, 0.9f * sy);
+    addChild(Setting_Playarea::create(), kSettingsPanelZ);
+
+    registerTouchListener();
+    return true;
+}
+
+void Dressup_playarea::addCharacter() {
+    character = addImage("character", "dress_Character1.png", {396.978f, 467.074f});
+    if (!character) return;
+    std::vector<std::string> frames(kOpenEyeFrames, "dress_Character1.png");
+    frames.push_back("dress_Character2.png");
+    character->runAction(
+        eng::RepeatForever::create(eng::Animate::create(std::move(frames), kBlinkFrameSeconds)));
+}
+
+// The blusher never changes here; the six outfit layers start with item 2 each.
+void Dressup_playarea::addOutfitLayers() {
+    blusher_layer = addImage("blusher_layer", "Blusher-1_Use.png", {362.036f, 748.611f});
+    if (blusher_layer) blusher_layer->setScale(0.95f * sx, 0.95f * sy);
+    for (Outfit c : kLayerOrder) {
+        const OutfitCategory& row = category(c);
+        eng::Sprite* layer = addImage((std::string(row.field) + "_layer").c_str(),
+                                      itemImage(row.useImage, kDefaultItem), row.layerAt);
+        if (layer) layer->setLocalZOrder(row.layerZ);
+        outfit(c).layer = layer;
+    }
+}
+
+void Dressup_playarea::addCategoryButtons() {
+    for (Outfit c : kButtonOrder) {
+        const OutfitCategory& row = category(c);
+        eng::Sprite* button = addImage((std::string(row.field) + "_button").c_str(), row.buttonImage,
+                                       {kButtonParkedX, row.buttonStartY});
+        outfit(c).button = button;
+        if (!button) continue;
+        button->setLocalZOrder(row.buttonZ);
+        slide(button, kButtonSlideSeconds, {kButtonX, row.buttonEndY});
+    }
+}
+
+// The panel and its arrows wait off the right edge until the first category opens.
+void Dressup_playarea::addItemPanel() {
+    side_panel = addImage("side_panel", "Side-Penal.png", {kParkedX, 520});
+    if (side_panel) side_panel->setScale(sx, 0.9f * sy);
+    next_button = addImage("next_button", "dress_up_next_button.png", {kParkedX, 150});
+    back_button = addImage("back_button", "dress_up_back_button.png", {kParkedX, 905});
+}
+
+void Dressup_playarea::addThumbnails() {
+    for (Outfit c : kTestOrder) {
+        const OutfitCategory& row = category(c);
+        OutfitState& state = outfit(c);
+        for (int n = 1; n <= kOutfitItems; ++n) {
+            const std::string name = std::string(row.field) + "_thumb_" + std::to_string(n);
+            eng::Sprite* item =
+                addImage(name.c_str(), itemImage(row.thumbImage, n), {kParkedX, row.restingY[n - 1]});
+            if (item) item->setScale(0.6f * sx, 0.6f * sy);
+            state.items[n - 1] = item;
+        }
+    }
+}
+
+void Dressup_playarea::onBackKey() {
+    eng::Stage::get().replaceScene(level_screen::createScene());
+}
