@@ -1,13 +1,43 @@
 #include "desktop/demo_visit.h"
 
+#include <algorithm>
 #include <array>
 
 namespace desktop {
 
 namespace {
 
+// All stops of several parts, one after another.
+template <std::size_t... N>
+constexpr auto join(const std::array<VisitStop, N>&... parts) {
+    std::array<VisitStop, (N + ...)> all{};
+    std::size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), all.begin() + at), at += N), ...);
+    return all;
+}
+
+// The dress-up activity from the unlocked hub: the default outfit, then items of every category put
+// on through the category buttons, both panel pages and the thumbnails; back to the hub at the end.
+constexpr std::array<VisitStop, 5> dressupStops() {
+    return {{
+        {"dress-up", "tap 256 332\nwait 2.5\nshot 15-dressup.png"},
+        {"dress-up, a new hair style",
+         "tap 70 560\nwait 1.1\ntap 715 490\nwait 0.4\nshot 16-dressup-hair.png"},
+        {"dress-up, a dress from the second page",
+         "wait 0.7\ntap 70 820\nwait 1.1\ntap 726 171\nwait 0.9\ntap 715 620\nwait 1.1\n"
+         "shot 17-dressup-dress.png"},
+        {"dress-up, earrings, necklace and bracelets",
+         "tap 70 690\nwait 1.1\ntap 715 415\nwait 1.1\ntap 70 430\nwait 1.1\ntap 715 530\nwait 1.1\n"
+         "tap 70 300\nwait 1.1\ntap 726 171\nwait 0.9\ntap 715 500\nwait 1.1\n"
+         "shot 18-dressup-jewels.png"},
+        {"dress-up, shoes",
+         "tap 70 170\nwait 1.1\ntap 715 485\nwait 0.6\nshot 19-dressup-shoes.png\n"
+         "wait 0.5\nkey back\nwait 0.5"},
+    }};
+}
+
 // Canvas points of the buttons pressed on the way.
-constexpr std::array kGameVisit{
+constexpr std::array kMenusSpaMakeup{
     VisitStop{"loading", "wait 2\nshot 01-loading.png"},
     VisitStop{"main menu", "wait 10\nshot 02-main-menu.png"},
     VisitStop{"language popup", "tap 80 170\nwait 2.5\nshot 03-language-popup.png\ntap 670 830\nwait 1"},
@@ -22,8 +52,9 @@ constexpr std::array kGameVisit{
     VisitStop{"spa settings panel", "tap 60 960\nwait 1.5\nshot 12-spa-settings.png"},
     VisitStop{"page turn back to the hub", "tap 180 960\nwait 1.5\nshot 13-page-turn-to-hub.png\nwait 2"},
     VisitStop{"makeup", "tap 603 575\nwait 2.5\nshot 14-makeup.png\nkey back\nwait 0.5"},
-    VisitStop{"dress-up", "tap 256 332\nwait 2.5\nshot 15-dressup.png\nkey back\nwait 0.5"},
 };
+
+constexpr auto kGameVisit = join(kMenusSpaMakeup, dressupStops());
 
 constexpr std::array kEngineDemoVisit{
     VisitStop{"demo scene", "wait 1\nshot 01-demo.png"},

@@ -1,0 +1,209 @@
+// The dress-up item panel: opening a category, paging its ten items five at a time, the video button.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/sprite.h"
+#include "game/app/game_state.h"
+#include "tests/game/dressup_player.h"
+#include "tests/game/menu_player.h"
+
+namespace {
+
+using test::nodeName;
+using test::thumbName;
+
+eng::Vec2 at(test::Harness& h, const std::string& name) {
+    eng::Node* node = h.find(name);
+    return node ? node->position() : eng::Vec2{-1, -1};
+}
+
+void expectAt(test::Harness& h, const std::string& name, eng::Vec2 expected) {
+    const eng::Vec2 actual = at(h, name);
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << name;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << name;
+}
+
+// Five items of a category from item `from` on, at X with the page's Y values.
+void expectItems(test::Harness& h, Outfit c, int from, float x, const PageY& y) {
+    for (int k = 0; k < kPageItems; ++k) expectAt(h, thumbName(c, from + k), {x, y[k]});
+}
+
+bool gateOpen(test::Harness& h) {
+    return h.stage().dispatcher().isEnabled();
+}
+
+class DressupPanel : public ::testing::Test {
+  protected:
+    DressupPanel() {
+        resetGameState();
+        test::enterDressupThroughTheHub(h);
+        screen = test::dressup(h);
+    }
+    test::Harness h;
+    Dressup_playarea* screen = nullptr;
+};
+
+// Whatever was shown before (another category, its second page), a category opens on its items 1 to 5
+// with the next arrow, and every other category's thumbnails leave.
+TEST_F(DressupPanel, EachCategoryOpensOnItsFirstFiveItemsAndSendsTheOthersAway) {
+    for (Outfit c : kTestOrder) {
+        const OutfitCategory& row = category(c);
+        if (c != kTestOrder.front()) test::nextPage(h);
+        test::forget(h);
+        test::tapOn(h, nodeName(c, "button"));
+        EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{"tap_sound.mp3"}) << row.field;
+        EXPECT_EQ(screen->panelPage(), 0) << row.field;
+        for (Outfit other : kTestOrder) EXPECT_EQ(screen->isOpen(other), other == c ? 1 : 0) << row.field;
+        h.advance(0.8);
+
+        expectAt(h, "side_panel", {700, 500});
+        expectAt(h, "next_button", {726.437f, row.nextArrowY});
+        expectAt(h, "back_button", {1500, 820});
+        expectItems(h, c, 1, 715, row.openY);
+        for (int n = 6; n <= kOutfitItems; ++n) EXPECT_EQ(at(h, thumbName(c, n)).x, 1500) << thumbName(c, n);
+        for (Outfit other : kTestOrder) {
+            if (other == c) continue;
+            for (int n = 1; n <= kOutfitItems; ++n)
+                expectAt(h, thumbName(other, n), {1500, 810.0f - 100 * ((n - 1) % 6)});
+        }
+        h.advance(0.25);
+    }
+}
+
+TEST_F(DressupPanel, OpeningACategoryBlocksInputForASecond) {
+    test::tapOn(h, "earring_button");
+    EXPECT_FALSE(gateOpen(h));
+    h.frames(57);
+    EXPECT_FALSE(gateOpen(h));
+    test::tapOn(h, "hair_button");
+    EXPECT_EQ(screen->isOpen(Outfit::hair), 0) << "the tap fell into the closed gate";
+    h.frames(1);
+    EXPECT_TRUE(gateOpen(h));
+    test::tapOn(h, "hair_button");
+    EXPECT_EQ(screen->isOpen(Outfit::hair), 1);
+}
+
+// The hair button breathes for a second, the others for 0.4 s; both end at the plain scale of 1.
+TEST_F(DressupPanel, TheTappedButtonPulsesLongerForHair) {
+    struct Case {
+        Outfit c;
+        float half;
+    };
+    for (const Case& k : {Case{Outfit::hair, 0.5f}, Case{Outfit::shoe, 0.2f}, Case{Outfit::dress, 0.2f}}) {
+        eng::Node* button = h.find(nodeName(k.c, "button"));
+        test::tapOn(h, *button);
+        h.frames(static_cast<int>(k.half * 60 + 0.5f) - 1);
+        EXPECT_FLOAT_EQ(button->scaleX(), 0.9f) << category(k.c).field;
+        EXPECT_FLOAT_EQ(button->scaleY(), 0.9f) << category(k.c).field;
+        h.frames(static_cast<int>(k.half * 60 + 0.5f));
+        EXPECT_FLOAT_EQ(button->scaleX(), 1.0f) << category(k.c).field;
+        h.advance(1.1);
+    }
+}
+
+// The arrows swap on every tap and never close the gate; items 6 to 10 come in on the next arrow and
+// items 1 to 5 on the back arrow, each category with its own slots and parking points.
+TEST_F(DressupPanel, TheArrowsTurnEveryCategorysPagesBothWays) {
+    for (Outfit c : kTestOrder) {
+        const OutfitCategory& row = category(c);
+        test::openCategory(h, c);
+        test::forget(h);
+        test::tapOn(h, "next_button");
+        EXPECT_TRUE(gateOpen(h));
+        EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{"click.mp3"});
+        EXPECT_EQ(screen->panelPage(), 1);
+        h.advance(0.8);
+        expectAt(h, "next_button", {1500, 170});
+        expectAt(h, "back_button", {716, 839.461f});
+        expectItems(h, c, 6, 715, row.page1Y);
+        expectItems(h, c, 1, 1500, row.forwardParkY);
+
+        test::forget(h);
+        test::tapOn(h, "back_button");
+        EXPECT_TRUE(gateOpen(h));
+        EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{"tap_sound.mp3"});
+        EXPECT_EQ(screen->panelPage(), 0);
+        h.advance(0.8);
+        expectAt(h, "back_button", {1500, 820});
+        // Back from page 1 the next arrow stands at 171.559, also for the dresses.
+        expectAt(h, "next_button", {726.437f, 171.559f});
+        expectItems(h, c, 1, 715, row.returnY);
+        expectItems(h, c, 6, 1500, row.backParkY);
+    }
+    EXPECT_EQ(category(Outfit::shoe).openY[0], 745);
+    EXPECT_EQ(category(Outfit::shoe).returnY[0], 740);
+}
+
+TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {
+    test::openCategory(h, Outfit::necklace);
+    test::tapOn(h, "next_button");
+    test::tapOn(h, "next_button");
+    EXPECT_EQ(screen->panelPage(), 2);
+    h.advance(0.85);
+    expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).page1Y);
+    expectAt(h, "next_button", {1500, 170});
+    expectAt(h, "back_button", {716, 839.461f});
+
+    test::tapOn(h, "back_button");
+    EXPECT_EQ(screen->panelPage(), 1);
+    h.advance(0.85);
+    expectAt(h, "next_button", {726.437f, 171.559f});
+    expectAt(h, "back_button", {1500, 820});
+    expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).page1Y);
+    expectItems(h, Outfit::necklace, 1, 1500, category(Outfit::necklace).forwardParkY);
+
+    // The shown items 6 to 10 still work, and opening a category starts again from page 0.
+    test::tapOn(h, "necklace_thumb_8");
+    h.advance(1.05);
+    EXPECT_EQ(screen->choice(Outfit::necklace), 8);
+    test::openCategory(h, Outfit::bracelet);
+    EXPECT_EQ(screen->panelPage(), 0);
+    expectItems(h, Outfit::bracelet, 1, 715, category(Outfit::bracelet).openY);
+}
+
+// A back tap before the page has settled sends the items back from wherever they are: none is left
+// half-way, on the panel's edge.
+TEST_F(DressupPanel, APageTurnedBackMidwayLeavesNoItemHalfWay) {
+    test::openCategory(h, Outfit::dress);
+    test::tapOn(h, "next_button");
+    h.advance(0.5);
+    test::tapOn(h, "back_button");
+    h.advance(0.85);
+    expectItems(h, Outfit::dress, 1, 715, category(Outfit::dress).returnY);
+    expectItems(h, Outfit::dress, 6, 1500, category(Outfit::dress).backParkY);
+    expectAt(h, "next_button", {726.437f, 171.559f});
+    expectAt(h, "back_button", {1500, 820});
+}
+
+TEST_F(DressupPanel, TappingTheShownCategorysButtonDoesNothing) {
+    test::openCategory(h, Outfit::hair);
+    test::nextPage(h);
+    test::forget(h);
+    eng::Node* button = h.find("hair_button");
+    test::tapOn(h, *button);
+    h.advance(0.3);
+    EXPECT_TRUE(h.effectsPlayed().empty());
+    EXPECT_TRUE(gateOpen(h));
+    EXPECT_FLOAT_EQ(button->scaleX(), 1.0f);
+    EXPECT_EQ(screen->panelPage(), 1);
+    expectItems(h, Outfit::hair, 6, 715, category(Outfit::hair).page1Y);
+}
+
+TEST_F(DressupPanel, TheVideoButtonAsksTheHostAndBlocksInputForEightTenths) {
+    test::forget(h);
+    test::tapOn(h, "video_button");
+    EXPECT_EQ(h.hostCalls(), std::vector<std::string>{"displayVideoAds ()V"});
+    EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{"click.mp3"});
+    EXPECT_FALSE(gateOpen(h));
+    h.frames(45);
+    test::tapOn(h, "shoe_button");
+    EXPECT_EQ(screen->isOpen(Outfit::shoe), 0);
+    h.frames(1);
+    EXPECT_TRUE(gateOpen(h));
+    test::tapOn(h, "shoe_button");
+    EXPECT_EQ(screen->isOpen(Outfit::shoe), 1);
+}
+
+}  // namespace

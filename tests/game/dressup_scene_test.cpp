@@ -1,0 +1,156 @@
+// The dress-up scene as it is built: the queen in her default outfit, the category buttons sliding
+// in, the panel and thumbnails waiting off the right edge, the back key.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/sprite.h"
+#include "game/app/game_state.h"
+#include "tests/game/dressup_player.h"
+#include "tests/game/menu_player.h"
+
+namespace {
+
+using test::nodeName;
+using test::thumbName;
+
+eng::Sprite* sprite(test::Harness& h, const std::string& name) {
+    return test::findAs<eng::Sprite>(h, name);
+}
+
+class DressupScene : public ::testing::Test {
+  protected:
+    DressupScene() {
+        resetGameState();
+        test::enterDressupThroughTheHub(h);
+    }
+    test::Harness h;
+};
+
+TEST_F(DressupScene, AFreshVisitShowsItemTwoOfEveryCategoryWithNoChoiceMade) {
+    Dressup_playarea* screen = test::dressup(h);
+    ASSERT_NE(screen, nullptr);
+    for (Outfit c : kTestOrder) {
+        const OutfitCategory& row = category(c);
+        eng::Sprite* layer = sprite(h, nodeName(c, "layer"));
+        ASSERT_NE(layer, nullptr) << row.field;
+        EXPECT_EQ(layer->file(), itemImage(row.useImage, 2)) << row.field;
+        EXPECT_NEAR(layer->position().x, row.layerAt.x, 1e-3f) << row.field;
+        EXPECT_NEAR(layer->position().y, row.layerAt.y, 1e-3f) << row.field;
+        EXPECT_EQ(layer->localZOrder(), row.layerZ) << row.field;
+        EXPECT_EQ(layer->scaleX(), 1.0f) << row.field;
+        EXPECT_GT(layer->contentSize().width, 0) << row.field << ": its image is in the package";
+        EXPECT_EQ(screen->choice(c), 0) << row.field;
+        EXPECT_EQ(screen->isOpen(c), 0) << row.field;
+    }
+    EXPECT_EQ(screen->panelPage(), 0);
+
+    eng::Sprite* blusher = sprite(h, "blusher_layer");
+    ASSERT_NE(blusher, nullptr);
+    EXPECT_EQ(blusher->file(), "Blusher-1_Use.png");
+    EXPECT_EQ(blusher->position(), eng::Vec2(362.036f, 748.611f));
+    EXPECT_FLOAT_EQ(blusher->scaleX(), 0.95f);
+    EXPECT_EQ(sprite(h, "background")->file(), "Dress_I Pad Size.png");
+    EXPECT_EQ(sprite(h, "video_button")->position(), eng::Vec2(710, 960));
+    EXPECT_FLOAT_EQ(sprite(h, "video_button")->scaleX(), 0.9f);
+    eng::Node* panel = h.find("settings_panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->localZOrder(), 500);
+}
+
+// Bottom up: the queen, the blusher and the shoes (z 0, in that order), then necklace, dress, hair,
+// bracelets and earrings; the necklace lies under the dress.
+TEST_F(DressupScene, TheOutfitIsDrawnInItsLayerOrder) {
+    const std::vector<std::string> bottomUp = {"character",      "blusher_layer", "shoe_layer",
+                                               "necklace_layer", "dress_layer",   "hair_layer",
+                                               "bracelet_layer", "earring_layer"};
+    const std::vector<eng::Node*>& drawn = test::dressup(h)->children();
+    std::vector<std::string> order;
+    for (eng::Node* node : drawn)
+        for (const std::string& name : bottomUp)
+            if (node->name() == name) order.push_back(name);
+    EXPECT_EQ(order, bottomUp);
+}
+
+TEST_F(DressupScene, ThePanelItsArrowsAndEveryThumbnailWaitOffTheRightEdge) {
+    EXPECT_EQ(sprite(h, "side_panel")->position(), eng::Vec2(1500, 520));
+    EXPECT_FLOAT_EQ(sprite(h, "side_panel")->scaleY(), 0.9f);
+    EXPECT_EQ(sprite(h, "next_button")->position(), eng::Vec2(1500, 150));
+    EXPECT_EQ(sprite(h, "back_button")->position(), eng::Vec2(1500, 905));
+    for (Outfit c : kTestOrder)
+        for (int n = 1; n <= kOutfitItems; ++n) {
+            eng::Sprite* thumb = sprite(h, thumbName(c, n));
+            ASSERT_NE(thumb, nullptr) << thumbName(c, n);
+            EXPECT_EQ(thumb->file(), itemImage(category(c).thumbImage, n));
+            EXPECT_EQ(thumb->position(), eng::Vec2(1500, category(c).restingY[n - 1])) << thumbName(c, n);
+            EXPECT_FLOAT_EQ(thumb->scaleX(), 0.6f);
+            EXPECT_GT(thumb->contentSize().width, 0) << thumbName(c, n) << ": its image is in the package";
+        }
+}
+
+// Until a category opens only its buttons, the video button and the settings panel answer.
+TEST_F(DressupScene, BeforeTheFirstCategoryTheEmptyPanelPlaceAnswersNothing) {
+    test::forget(h);
+    for (eng::Vec2 at : {eng::Vec2{715, 735}, {715, 490}, {726, 171}, {716, 839}, {384, 512}}) {
+        h.tap(at.x, at.y);
+        h.advance(0.2);
+    }
+    EXPECT_TRUE(h.effectsPlayed().empty());
+    EXPECT_TRUE(h.hostCalls().empty());
+    EXPECT_EQ(sprite(h, "side_panel")->position(), eng::Vec2(1500, 520));
+    EXPECT_EQ(sprite(h, "hair_thumb_1")->position(), eng::Vec2(1500, 770));
+}
+
+TEST_F(DressupScene, TheQueenBlinksForOneFifthOfASecondEveryThreeAndAHalf) {
+    eng::Sprite* queen = sprite(h, "character");
+    int closed = 0;
+    for (int frame = 0; frame < 3 * 216; ++frame) {
+        h.frames(1);
+        if (queen->file() == "dress_Character2.png") ++closed;
+    }
+    EXPECT_EQ(closed, 3 * 12);
+}
+
+TEST_F(DressupScene, BackKeyLeadsToTheHubAtOnceAndTheNextVisitStartsFromTheDefaults) {
+    test::applyItem(h, Outfit::dress, 7);
+    ASSERT_EQ(sprite(h, "dress_layer")->file(), "Dress 7_Use.png");
+    h.pressBack();
+    h.frames(1);
+    EXPECT_TRUE(h.logged("You pressed back button"));
+    EXPECT_EQ(test::runningScreen(h), "level_screen");
+    EXPECT_EQ(test::runningTransition(h), nullptr);
+
+    test::tapOn(h, "dressup_button");
+    h.advance(2.1);
+    ASSERT_EQ(test::runningScreen(h), "Dressup_playarea");
+    EXPECT_EQ(sprite(h, "dress_layer")->file(), "Dress 2_Use.png");
+    EXPECT_EQ(test::dressup(h)->choice(Outfit::dress), 0);
+}
+
+TEST(DressupButtons, SlideInFromTheLeftInHalfASecondIntoOneColumn) {
+    resetGameState();
+    test::Harness h;
+    h.run(Dressup_playarea::createScene());
+    struct Start {
+        Outfit c;
+        float fromY, toY;
+        int z;
+    };
+    // Top to bottom.
+    const Start column[] = {{Outfit::dress, 750, 820, 0},     {Outfit::earring, 600, 690, 0},
+                            {Outfit::hair, 470, 560, 0},      {Outfit::necklace, 340, 430, 10},
+                            {Outfit::bracelet, 210, 300, 10}, {Outfit::shoe, 80, 170, 10}};
+    for (const Start& s : column) {
+        eng::Sprite* button = sprite(h, nodeName(s.c, "button"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->position(), eng::Vec2(-1500, s.fromY));
+        EXPECT_EQ(button->localZOrder(), s.z);
+        EXPECT_EQ(button->file(), category(s.c).buttonImage);
+    }
+    h.advance(0.5);
+    for (const Start& s : column)
+        EXPECT_EQ(sprite(h, nodeName(s.c, "button"))->position(), eng::Vec2(70, s.toY))
+            << category(s.c).field;
+}
+
+}  // namespace
