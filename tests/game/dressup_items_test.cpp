@@ -38,13 +38,13 @@ class DressupItems : public ::testing::Test {
 // Sixty taps: each puts its item on its own layer at once, and nothing else of the outfit changes.
 TEST_F(DressupItems, EveryItemOfEveryCategoryChangesOnlyItsOwnLayer) {
     std::map<Outfit, std::string> worn;
-    for (Outfit c : kTestOrder) worn[c] = itemImage(category(c).useImage, 2);
+    for (Outfit c : kTestOrder) worn[c] = item_panel::itemFile(category(c).useImage, 2);
     for (Outfit c : kTestOrder) {
         eng::Sprite* layer = layerOf(h, c);
         const eng::Size size = layer->contentSize();
         for (int n = 1; n <= kOutfitItems; ++n) {
             test::applyItem(h, c, n);
-            worn[c] = itemImage(category(c).useImage, n);
+            worn[c] = item_panel::itemFile(category(c).useImage, n);
             for (Outfit other : kTestOrder)
                 EXPECT_EQ(layerOf(h, other)->file(), worn[other]) << test::thumbName(c, n);
             EXPECT_EQ(screen->choice(c), n);

@@ -1,6 +1,7 @@
 // The dress-up item panel: opening a category, paging its ten items five at a time, the video button.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ void expectAt(test::Harness& h, const std::string& name, eng::Vec2 expected) {
 }
 
 // Five items of a category from item `from` on, at X with the page's Y values.
-void expectItems(test::Harness& h, Outfit c, int from, float x, const PageY& y) {
-    for (int k = 0; k < kPageItems; ++k) expectAt(h, thumbName(c, from + k), {x, y[k]});
+void expectItems(test::Harness& h, Outfit c, int from, float x, std::span<const float> y) {
+    for (std::size_t k = 0; k < y.size(); ++k)
+        expectAt(h, thumbName(c, from + static_cast<int>(k)), {x, y[k]});
 }
 
 bool gateOpen(test::Harness& h) {
@@ -61,7 +63,7 @@ TEST_F(DressupPanel, EachCategoryOpensOnItsFirstFiveItemsAndSendsTheOthersAway) 
         expectAt(h, "side_panel", {700, 500});
         expectAt(h, "next_button", {726.437f, row.nextArrowY});
         expectAt(h, "back_button", {1500, 820});
-        expectItems(h, c, 1, 715, row.openY);
+        expectItems(h, c, 1, 715, row.roads.openYs);
         for (int n = 6; n <= kOutfitItems; ++n) EXPECT_EQ(at(h, thumbName(c, n)).x, 1500) << thumbName(c, n);
         for (Outfit other : kTestOrder) {
             if (other == c) continue;
@@ -117,8 +119,8 @@ TEST_F(DressupPanel, TheArrowsTurnEveryCategorysPagesBothWays) {
         h.advance(0.8);
         expectAt(h, "next_button", {1500, 170});
         expectAt(h, "back_button", {716, 839.461f});
-        expectItems(h, c, 6, 715, row.page1Y);
-        expectItems(h, c, 1, 1500, row.forwardParkY);
+        expectItems(h, c, 6, 715, row.roads.forwardInYs);
+        expectItems(h, c, 1, 1500, row.roads.forwardOutYs);
 
         test::forget(h);
         test::tapOn(h, "back_button");
@@ -129,11 +131,11 @@ TEST_F(DressupPanel, TheArrowsTurnEveryCategorysPagesBothWays) {
         expectAt(h, "back_button", {1500, 820});
         // Back from page 1 the next arrow stands at 171.559, also for the dresses.
         expectAt(h, "next_button", {726.437f, 171.559f});
-        expectItems(h, c, 1, 715, row.returnY);
-        expectItems(h, c, 6, 1500, row.backParkY);
+        expectItems(h, c, 1, 715, row.roads.backInYs);
+        expectItems(h, c, 6, 1500, row.roads.backOutYs);
     }
-    EXPECT_EQ(category(Outfit::shoe).openY[0], 745);
-    EXPECT_EQ(category(Outfit::shoe).returnY[0], 740);
+    EXPECT_EQ(std::span<const float>(category(Outfit::shoe).roads.openYs)[0], 745);
+    EXPECT_EQ(std::span<const float>(category(Outfit::shoe).roads.backInYs)[0], 740);
 }
 
 TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {
@@ -142,7 +144,7 @@ TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {
     test::tapOn(h, "next_button");
     EXPECT_EQ(screen->panelPage(), 2);
     h.advance(0.85);
-    expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).page1Y);
+    expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).roads.forwardInYs);
     expectAt(h, "next_button", {1500, 170});
     expectAt(h, "back_button", {716, 839.461f});
 
@@ -151,8 +153,8 @@ TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {
     h.advance(0.85);
     expectAt(h, "next_button", {726.437f, 171.559f});
     expectAt(h, "back_button", {1500, 820});
-    expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).page1Y);
-    expectItems(h, Outfit::necklace, 1, 1500, category(Outfit::necklace).forwardParkY);
+    expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).roads.forwardInYs);
+    expectItems(h, Outfit::necklace, 1, 1500, category(Outfit::necklace).roads.forwardOutYs);
 
     // The shown items 6 to 10 still work, and opening a category starts again from page 0.
     test::tapOn(h, "necklace_thumb_8");
@@ -160,7 +162,7 @@ TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {
     EXPECT_EQ(screen->choice(Outfit::necklace), 8);
     test::openCategory(h, Outfit::bracelet);
     EXPECT_EQ(screen->panelPage(), 0);
-    expectItems(h, Outfit::bracelet, 1, 715, category(Outfit::bracelet).openY);
+    expectItems(h, Outfit::bracelet, 1, 715, category(Outfit::bracelet).roads.openYs);
 }
 
 // A back tap before the page has settled sends the items back from wherever they are: none is left
@@ -171,8 +173,8 @@ TEST_F(DressupPanel, APageTurnedBackMidwayLeavesNoItemHalfWay) {
     h.advance(0.5);
     test::tapOn(h, "back_button");
     h.advance(0.85);
-    expectItems(h, Outfit::dress, 1, 715, category(Outfit::dress).returnY);
-    expectItems(h, Outfit::dress, 6, 1500, category(Outfit::dress).backParkY);
+    expectItems(h, Outfit::dress, 1, 715, category(Outfit::dress).roads.backInYs);
+    expectItems(h, Outfit::dress, 6, 1500, category(Outfit::dress).roads.backOutYs);
     expectAt(h, "next_button", {726.437f, 171.559f});
     expectAt(h, "back_button", {1500, 820});
 }
@@ -188,7 +190,7 @@ TEST_F(DressupPanel, TappingTheShownCategorysButtonDoesNothing) {
     EXPECT_TRUE(gateOpen(h));
     EXPECT_FLOAT_EQ(button->scaleX(), 1.0f);
     EXPECT_EQ(screen->panelPage(), 1);
-    expectItems(h, Outfit::hair, 6, 715, category(Outfit::hair).page1Y);
+    expectItems(h, Outfit::hair, 6, 715, category(Outfit::hair).roads.forwardInYs);
 }
 
 TEST_F(DressupPanel, TheVideoButtonAsksTheHostAndBlocksInputForEightTenths) {

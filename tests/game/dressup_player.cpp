@@ -53,7 +53,7 @@ void applyItem(Harness& h, Outfit c, int n) {
     Dressup_playarea* screen = dressup(h);
     ASSERT_NE(screen, nullptr);
     if (!screen->isOpen(c)) openCategory(h, c);
-    const int page = n > kPageItems ? 1 : 0;
+    const int page = n > kItemsOnAPage ? 1 : 0;
     if (screen->panelPage() < page) nextPage(h);
     if (screen->panelPage() > page) previousPage(h);
     tapOn(h, thumbName(c, n));

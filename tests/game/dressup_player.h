@@ -9,6 +9,8 @@
 // buttons, arrows and thumbnails, each followed by the wait a child would leave before the next.
 namespace test {
 
+inline constexpr int kItemsOnAPage = 5;
+
 // From a fresh hub: the locked dress-up entry, the rate button of the popup, the unlocked entry, and
 // the transition's second. Ends with the dress-up scene running.
 void enterDressupThroughTheHub(Harness& h);

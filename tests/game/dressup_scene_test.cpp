@@ -2,6 +2,7 @@
 // in, the panel and thumbnails waiting off the right edge, the back key.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "engine/core/sprite.h"
@@ -34,7 +35,7 @@ TEST_F(DressupScene, AFreshVisitShowsItemTwoOfEveryCategoryWithNoChoiceMade) {
         const OutfitCategory& row = category(c);
         eng::Sprite* layer = sprite(h, nodeName(c, "layer"));
         ASSERT_NE(layer, nullptr) << row.field;
-        EXPECT_EQ(layer->file(), itemImage(row.useImage, 2)) << row.field;
+        EXPECT_EQ(layer->file(), item_panel::itemFile(row.useImage, 2)) << row.field;
         EXPECT_NEAR(layer->position().x, row.layerAt.x, 1e-3f) << row.field;
         EXPECT_NEAR(layer->position().y, row.layerAt.y, 1e-3f) << row.field;
         EXPECT_EQ(layer->localZOrder(), row.layerZ) << row.field;
@@ -81,8 +82,10 @@ TEST_F(DressupScene, ThePanelItsArrowsAndEveryThumbnailWaitOffTheRightEdge) {
         for (int n = 1; n <= kOutfitItems; ++n) {
             eng::Sprite* thumb = sprite(h, thumbName(c, n));
             ASSERT_NE(thumb, nullptr) << thumbName(c, n);
-            EXPECT_EQ(thumb->file(), itemImage(category(c).thumbImage, n));
-            EXPECT_EQ(thumb->position(), eng::Vec2(1500, category(c).restingY[n - 1])) << thumbName(c, n);
+            EXPECT_EQ(thumb->file(), item_panel::itemFile(category(c).thumbImage, n));
+            EXPECT_EQ(thumb->position(),
+                      eng::Vec2(1500, std::span<const float>(category(c).restingYs)[n - 1]))
+                << thumbName(c, n);
             EXPECT_FLOAT_EQ(thumb->scaleX(), 0.6f);
             EXPECT_GT(thumb->contentSize().width, 0) << thumbName(c, n) << ": its image is in the package";
         }

@@ -1,6 +1,7 @@
 // The touch-down handler of the dress-up scene up to the thumbnails: the video button, the two panel
 // arrows and the category buttons. Every test runs, in this order, against the nodes as they stand.
 #include "engine/actions/actions.h"
+#include "game/activities/common/thumbnails.h"
 #include "game/activities/dressup/dressup_playarea.h"
 #include "game/bridge/admob_helper.h"
 #include "game/screens/sound.h"
@@ -11,7 +12,6 @@ constexpr float kVideoGate = 0.8f;
 constexpr float kCategoryGate = 1.0f;
 constexpr float kArrowSeconds = 0.5f;
 constexpr float kPanelSeconds = 0.5f;
-constexpr float kItemSeconds = 0.8f;
 
 constexpr eng::Vec2 kPanelAt{700, 500};
 constexpr float kNextX = 726.437f;
@@ -21,13 +21,8 @@ constexpr eng::Vec2 kBackParked{1500, 820};
 // The next arrow's place on page 0 when it comes back with the back arrow, whatever the category.
 constexpr float kNextReturnY = 171.559f;
 
-constexpr float kShownX = 715;
-constexpr float kParkedX = 1500;
-
 // Where the thumbnails of the categories not shown wait when another one opens.
-float awayY(int n) {
-    return 810 - 100 * ((n - 1) % 6);
-}
+constexpr item_panel::Ys kAwayYs({810, 710, 610, 510, 410, 310, 810, 710, 610, 510});
 
 }  // namespace
 
@@ -39,9 +34,7 @@ bool Dressup_playarea::onTouchBegan(const eng::Touch& touch) {
     // The button of the category already shown is not tested, so tapping it does nothing.
     for (Outfit c : kTestOrder)
         if (outfit(c).open == 0 && hit(outfit(c).button, at)) openCategory(c);
-    for (Outfit c : kTestOrder)
-        for (int n = 1; n <= kOutfitItems; ++n)
-            if (hit(outfit(c).items[n - 1], at)) applyItem(c, n);
+    for (Outfit c : kTestOrder) outfit(c).items.forEachTouched(at, [&](int n) { applyItem(c, n); });
     return true;
 }
 
@@ -66,8 +59,7 @@ void Dressup_playarea::nextTapped() {
     playSound("click.mp3");
     const std::optional<Outfit> shown = shownCategory();
     if (!shown || panel_page != 1) return;
-    slideItems(*shown, 6, kShownX, category(*shown).page1Y);
-    slideItems(*shown, 1, kParkedX, category(*shown).forwardParkY);
+    outfit(*shown).items.turnForward(category(*shown).roads);
 }
 
 void Dressup_playarea::backTapped() {
@@ -77,8 +69,7 @@ void Dressup_playarea::backTapped() {
     playSound("tap_sound.mp3");
     const std::optional<Outfit> shown = shownCategory();
     if (!shown || panel_page != 0) return;
-    slideItems(*shown, 1, kShownX, category(*shown).returnY);
-    slideItems(*shown, 6, kParkedX, category(*shown).backParkY);
+    outfit(*shown).items.turnBack(category(*shown).roads);
 }
 
 // Opening always shows items 1 to 5 with the next arrow. Items 6 to 10 of the category are parked
@@ -98,13 +89,9 @@ void Dressup_playarea::openCategory(Outfit c) {
     slide(side_panel, kPanelSeconds, kPanelAt);
     slide(next_button, kArrowSeconds, {kNextX, row.nextArrowY});
     slide(back_button, kArrowSeconds, kBackParked);
-    slideItems(c, 1, kShownX, row.openY);
-
-    for (Outfit other : kTestOrder) {
-        if (other == c) continue;
-        for (int n = 1; n <= kOutfitItems; ++n)
-            slide(outfit(other).items[n - 1], kItemSeconds, {kParkedX, awayY(n)});
-    }
+    outfit(c).items.open(row.roads);
+    for (Outfit other : kTestOrder)
+        if (other != c) outfit(other).items.slide(1, item_panel::kParkX, kAwayYs);
 }
 
 std::optional<Outfit> Dressup_playarea::shownCategory() const {
@@ -113,14 +100,6 @@ std::optional<Outfit> Dressup_playarea::shownCategory() const {
     return std::nullopt;
 }
 
-void Dressup_playarea::slideItems(Outfit c, int from, float x, const PageY& y) {
-    for (int k = 0; k < kPageItems; ++k) slide(outfit(c).items[from - 1 + k], kItemSeconds, {x, y[k]});
-}
-
-// A node sent somewhere new forgets where it was going: a page turned back before the thumbnails
-// arrived must not leave them half-way, on the panel's edge.
 void Dressup_playarea::slide(eng::Node* node, float seconds, eng::Vec2 canvasPoint) {
-    if (!node) return;
-    node->stopAllActions();
-    node->runAction(eng::MoveTo::create(seconds, canvas(canvasPoint.x, canvasPoint.y)));
+    if (node) item_panel::slideTo(*node, {sx, sy}, canvasPoint, seconds);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/actions/actions.h"
 #include "engine/stage/stage.h"
+#include "game/activities/common/thumbnails.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/setting_playarea.h"
 
@@ -17,7 +18,6 @@ constexpr float kBlinkFrameSeconds = 0.2f;
 constexpr float kButtonParkedX = -1500;
 constexpr float kButtonX = 70;
 constexpr float kButtonSlideSeconds = 0.5f;
-constexpr float kParkedX = 1500;
 constexpr int kSettingsPanelZ = 500;
 
 }  // namespace
@@ -57,7 +57,7 @@ void Dressup_playarea::addOutfitLayers() {
     for (Outfit c : kLayerOrder) {
         const OutfitCategory& row = category(c);
         eng::Sprite* layer = addImage((std::string(row.field) + "_layer").c_str(),
-                                      itemImage(row.useImage, kDefaultItem), row.layerAt);
+                                      item_panel::itemFile(row.useImage, kDefaultItem), row.layerAt);
         if (layer) layer->setLocalZOrder(row.layerZ);
         outfit(c).layer = layer;
     }
@@ -77,23 +77,19 @@ void Dressup_playarea::addCategoryButtons() {
 
 // The panel and its arrows wait off the right edge until the first category opens.
 void Dressup_playarea::addItemPanel() {
-    side_panel = addImage("side_panel", "Side-Penal.png", {kParkedX, 520});
+    side_panel = addImage("side_panel", "Side-Penal.png", {item_panel::kParkX, 520});
     if (side_panel) side_panel->setScale(sx, 0.9f * sy);
-    next_button = addImage("next_button", "dress_up_next_button.png", {kParkedX, 150});
-    back_button = addImage("back_button", "dress_up_back_button.png", {kParkedX, 905});
+    next_button = addImage("next_button", "dress_up_next_button.png", {item_panel::kParkX, 150});
+    back_button = addImage("back_button", "dress_up_back_button.png", {item_panel::kParkX, 905});
 }
 
+// Their resting points off the panel decide the straight lines along which they first slide in.
 void Dressup_playarea::addThumbnails() {
     for (Outfit c : kTestOrder) {
         const OutfitCategory& row = category(c);
         OutfitState& state = outfit(c);
-        for (int n = 1; n <= kOutfitItems; ++n) {
-            const std::string name = std::string(row.field) + "_thumb_" + std::to_string(n);
-            eng::Sprite* item =
-                addImage(name.c_str(), itemImage(row.thumbImage, n), {kParkedX, row.restingY[n - 1]});
-            if (item) item->setScale(0.6f * sx, 0.6f * sy);
-            state.items[n - 1] = item;
-        }
+        state.items = item_panel::Thumbnails(*this, {sx, sy}, row.field, row.thumbImage, kOutfitItems, 0.6f);
+        state.items.place(1, item_panel::kParkX, row.restingYs);
     }
 }
 

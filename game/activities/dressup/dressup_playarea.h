@@ -44,7 +44,7 @@ class Dressup_playarea : public Screen {
         int choice = 0;
         eng::Sprite* button = nullptr;
         eng::Sprite* layer = nullptr;
-        std::array<eng::Sprite*, kOutfitItems> items{};  // items[n - 1] is item n
+        item_panel::Thumbnails items;
     };
 
     // Building, in drawing order.
@@ -61,10 +61,8 @@ class Dressup_playarea : public Screen {
     void openCategory(Outfit c);
     void applyItem(Outfit c, int n);
 
-    // Linear move of a node to a canvas point.
+    // Linear move of a node to a canvas point, from wherever it stands.
     void slide(eng::Node* node, float seconds, eng::Vec2 canvasPoint);
-    // Items from..from+4 of a category to X with the five Y values, in the panel's 0.8 s.
-    void slideItems(Outfit c, int from, float x, const PageY& y);
     bool hit(const eng::Node* node, eng::Vec2 at) const;
     // The category the panel shows; none before the first one opens.
     std::optional<Outfit> shownCategory() const;
@@ -72,7 +70,7 @@ class Dressup_playarea : public Screen {
     OutfitState& outfit(Outfit c) { return outfits[static_cast<int>(c)]; }
     const OutfitState& outfit(Outfit c) const { return outfits[static_cast<int>(c)]; }
 
-    std::array<OutfitState, kOutfitCount> outfits{};
+    std::array<OutfitState, kOutfitCount> outfits;
     int panel_page = 0;
     eng::Sprite* background = nullptr;
     eng::Sprite* character = nullptr;

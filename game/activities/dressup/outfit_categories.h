@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
-#include <string>
 
 #include "engine/core/geometry.h"
+#include "game/activities/common/thumbnails.h"
 
 // The six outfit categories of the dress-up activity, as data: their images, where their layer sits on
 // the queen, their button in the left column and where their thumbnails stand on each page of the item
@@ -12,11 +12,8 @@ enum class Outfit { hair, dress, earring, necklace, bracelet, shoe };
 
 inline constexpr int kOutfitCount = 6;
 inline constexpr int kOutfitItems = 10;
-inline constexpr int kPageItems = 5;
 // Every visit starts with item 2 of each category on the queen.
 inline constexpr int kDefaultItem = 2;
-
-using PageY = std::array<float, kPageItems>;
 
 struct OutfitCategory {
     const char* field;  // names the nodes: <field>_button, <field>_layer, <field>_thumb_N
@@ -27,15 +24,11 @@ struct OutfitCategory {
     int layerZ;
     float buttonStartY, buttonEndY;
     int buttonZ;
-    float pulseSeconds;   // each half of the button's pulse when the category opens
-    float nextArrowY;     // where the next arrow comes in when the category opens
-    int advertThreshold;  // applied-item count at which a full-screen advert is asked for
-    std::array<float, kOutfitItems> restingY;  // thumbnails at X 1500 when the scene is built
-    PageY openY;                               // items 1 to 5 on the panel when the category opens
-    PageY page1Y;                              // items 6 to 10 on the panel after the next arrow
-    PageY returnY;                             // items 1 to 5 on the panel after the back arrow
-    PageY forwardParkY;                        // items 1 to 5 off the panel after the next arrow
-    PageY backParkY;                           // items 6 to 10 off the panel after the back arrow
+    float pulseSeconds;        // each half of the button's pulse when the category opens
+    float nextArrowY;          // where the next arrow comes in when the category opens
+    int advertThreshold;       // applied-item count at which a full-screen advert is asked for
+    item_panel::Ys restingYs;  // thumbnails at X 1500 when the scene is built
+    item_panel::Roads roads;   // into the panel's slots and out to the parking points
 };
 
 // In the order the touch-down handler tests buttons and thumbnails.
@@ -54,6 +47,3 @@ extern const std::array<OutfitCategory, kOutfitCount> kOutfitCategories;
 inline const OutfitCategory& category(Outfit c) {
     return kOutfitCategories[static_cast<int>(c)];
 }
-
-// File name of item n from a pattern such as "Hair-%d_Use.png".
-std::string itemImage(const char* pattern, int n);
