@@ -11,9 +11,16 @@ namespace test {
 void enterDressupThroughTheHub(Harness& h) {
     h.run(level_screen::createScene());
     h.frames(1);
-    tapOn(h, "dressup_button");
-    tapOn(h, "rate_button");
-    h.frames(1);
+    enterDressupFromTheHub(h);
+}
+
+void enterDressupFromTheHub(Harness& h) {
+    ASSERT_EQ(runningScreen(h), "level_screen");
+    if (h.find("lock_menu")->position().x < 768) {
+        tapOn(h, "dressup_button");
+        tapOn(h, "rate_button");
+        h.frames(1);
+    }
     tapOn(h, "dressup_button");
     h.advance(2.1);
     ASSERT_EQ(runningScreen(h), "Dressup_playarea");

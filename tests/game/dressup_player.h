@@ -14,6 +14,8 @@ inline constexpr int kItemsOnAPage = 5;
 // From a fresh hub: the locked dress-up entry, the rate button of the popup, the unlocked entry, and
 // the transition's second. Ends with the dress-up scene running.
 void enterDressupThroughTheHub(Harness& h);
+// The same from the hub that runs now (locked or not).
+void enterDressupFromTheHub(Harness& h);
 // The running dress-up screen, or null.
 Dressup_playarea* dressup(Harness& h);
 
