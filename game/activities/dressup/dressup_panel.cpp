@@ -22,7 +22,7 @@ constexpr eng::Vec2 kBackParked{1500, 820};
 constexpr float kNextReturnY = 171.559f;
 
 // Where the thumbnails of the categories not shown wait when another one opens.
-constexpr item_panel::Ys kAwayYs({810, 710, 610, 510, 410, 310, 810, 710, 610, 510});
+constexpr item_panel::Ys kAwayYs(810, 710, 610, 510, 410, 310, 810, 710, 610, 510);
 
 }  // namespace
 
