@@ -8,9 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -21,11 +18,12 @@
 #include "engine/fx/base64.h"
 #include "engine/fx/inflate.h"
 #include "engine/fx/particle_system.h"
+#include "engine/gfx/texture.h"
 
 namespace eng {
 namespace {
 
-constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr std::size_t kMaxTextureBytes = 4 << 20;
 constexpr double kMaxParticles = 2000;
 
@@ -135,14 +133,15 @@ class Reader {
     }
 
     bool readFile(std::string& text) {
-        std::error_code ec;
-        auto size = std::filesystem::file_size(path_, ec);
-        if (ec) return fail("cannot be read");
-        if (size > kMaxFileBytes) return fail("larger than 1 MiB");
-        std::ifstream in(path_, std::ios::binary);
-        if (!in) return fail("cannot be read");
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return true;
+        switch (Assets::readFile(path_, kMaxFileBytes, text)) {
+            case Assets::Read::Ok:
+                return true;
+            case Assets::Read::TooLarge:
+                return fail("larger than 1 MiB");
+            case Assets::Read::Missing:
+                break;
+        }
+        return fail("cannot be read");
     }
 
     bool parse(const std::string& text, Dict& dict) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,15 @@ class Assets {
     static const std::string& root();
     // root/name; names are used exactly as spelled (spaces, apostrophes, capitals).
     static std::string path(const std::string& name);
+
+    // How description files are read. On a phone the game's files sit inside the application package,
+    // which only the platform can open, so the platform may install its own reader; the default reads
+    // the file system.
+    enum class Read { Ok, Missing, TooLarge };
+    using FileReader = std::function<Read(const std::string& path, std::size_t maxBytes, std::string& out)>;
+    static void setFileReader(FileReader reader);
+    // Reads the whole file at path (already under the root); a file above maxBytes is not read.
+    static Read readFile(const std::string& path, std::size_t maxBytes, std::string& out);
 };
 
 }  // namespace eng

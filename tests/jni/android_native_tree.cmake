@@ -15,8 +15,9 @@ endif()
 
 # The library's own sources; the game and engine inside it are built and tested by the main tree.
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${OUT} --target
-                        CMakeFiles/quillora_native.dir/quillora_jni.cpp.o
+                        CMakeFiles/quillora_native.dir/sdl_main.cpp.o
+                        CMakeFiles/quillora_native.dir/phone_game.cpp.o
                 RESULT_VARIABLE compiled)
 if(NOT compiled EQUAL 0)
-  message(FATAL_ERROR "the Android JNI entry points do not compile")
+  message(FATAL_ERROR "the phone's entry does not compile")
 endif()

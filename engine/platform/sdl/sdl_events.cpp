@@ -47,7 +47,14 @@ WindowRequest handleSdlEvent(const SDL_Event& event, Stage& stage, TouchState& s
     WindowRequest request;
     switch (event.type) {
         case SDL_QUIT:
+        case SDL_APP_TERMINATING:
             request.quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            request.background = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            request.foreground = true;
             break;
         case SDL_WINDOWEVENT:
             request = windowEvent(event.window);

@@ -5,11 +5,10 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl/png_header.h"
+#include "engine/platform/sdl/sdl_files.h"
 #include "engine/platform/sdl/sdl_renderer.h"
 
 namespace eng {
@@ -17,16 +16,14 @@ namespace eng {
 namespace {
 
 // No game image comes near this; a bigger file is not read into memory at all.
-constexpr std::streamoff kMaxFileBytes = 64 << 20;
+constexpr std::size_t kMaxFileBytes = 64 << 20;
 
+// Through SDL's file access, so that on a phone the images come out of the application package.
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > kMaxFileBytes) return false;
-    out.resize(std::size_t(size));
-    in.seekg(0);
-    return bool(in.read(reinterpret_cast<char*>(out.data()), size));
+    std::string bytes;
+    if (sdlReadFile(path, kMaxFileBytes, bytes) != Assets::Read::Ok || bytes.empty()) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 std::shared_ptr<Texture> fromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name) {

@@ -47,7 +47,28 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const std::
     const int fitting = std::min(usable.h, usable.w * 4 / 3);
     const int height = std::clamp(int(float(fitting) * kScreenShare), 256, 1024);
     const int width = height * 3 / 4;
+    std::unique_ptr<SdlWindow> w =
+        create(title, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w) setIcon(w->window_, iconPath);
+    return w;
+}
 
+std::unique_ptr<SdlWindow> SdlWindow::openFullscreen(const std::string& title) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logError("cannot start the video system: %s", SDL_GetError());
+        return nullptr;
+    }
+    // The game stands upright, and the back button comes to the game as a key instead of finishing
+    // the activity: the game answers it with its own exit question.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = 768, mode.h = 1024;
+    return create(title, mode.w, mode.h, SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height,
+                                             std::uint32_t flags) {
     // The attributes the application asked for, used when the renderer draws through OpenGL.
     const View::ContextAttrs attrs = View::contextAttrs();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.red);
@@ -59,13 +80,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const std::
 
     std::unique_ptr<SdlWindow> w(new SdlWindow);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
         logError("cannot open the window: %s", SDL_GetError());
         return nullptr;
     }
-    setIcon(w->window_, iconPath);
     w->sdlRenderer_ =
         SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!w->sdlRenderer_) w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -95,13 +115,20 @@ void SdlWindow::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-WindowRequest SdlWindow::pump(Stage& stage, int waitMs) {
-    WindowRequest all;
+void SdlWindow::pumpEach(Stage& stage, int waitMs,
+                         const std::function<void(const WindowRequest&)>& onRequest) {
     SDL_Event event;
     bool got = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
     while (got) {
         const Size s = size();
-        const WindowRequest r = handleSdlEvent(event, stage, touch_, int(s.width), int(s.height));
+        onRequest(handleSdlEvent(event, stage, touch_, int(s.width), int(s.height)));
+        got = SDL_PollEvent(&event) != 0;
+    }
+}
+
+WindowRequest SdlWindow::pump(Stage& stage, int waitMs) {
+    WindowRequest all;
+    pumpEach(stage, waitMs, [&all](const WindowRequest& r) {
         all.quit |= r.quit;
         all.toggleFullscreen |= r.toggleFullscreen;
         all.resized |= r.resized;
@@ -110,8 +137,7 @@ WindowRequest SdlWindow::pump(Stage& stage, int waitMs) {
             all.minimised = r.minimised;
             all.restored = r.restored;
         }
-        got = SDL_PollEvent(&event) != 0;
-    }
+    });
     return all;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ class SdlWindow {
     // Null (after an error log line) when no window can be opened, also when no display can be reached
     // and SDL would fall back to a video driver that shows nothing. iconPath: a PNG, may be empty.
     static std::unique_ptr<SdlWindow> open(const std::string& title, const std::string& iconPath);
+    // A phone's window: the whole screen, on whatever video driver SDL has (Android's on a phone, the
+    // dummy driver where the phone's start is played on a PC). Null after an error log line.
+    static std::unique_ptr<SdlWindow> openFullscreen(const std::string& title);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -31,9 +35,14 @@ class SdlWindow {
     // Hands every pending event to the stage, waiting up to waitMs for the first one (0: no wait).
     // The requests of all handled events are merged; of minimised and restored only the later counts.
     WindowRequest pump(Stage& stage, int waitMs);
+    // The same, handing the request of each event on as it comes, so that lifecycle events are acted
+    // on in their order.
+    void pumpEach(Stage& stage, int waitMs, const std::function<void(const WindowRequest&)>& onRequest);
 
   private:
     SdlWindow() = default;
+    static std::unique_ptr<SdlWindow> create(const std::string& title, int width, int height,
+                                             std::uint32_t flags);
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;

@@ -1,51 +1,44 @@
 package org.quillora.game;
 
-import android.app.Activity;
 import android.app.AlertDialog;
 import android.content.ActivityNotFoundException;
 import android.content.Intent;
 import android.net.Uri;
 import android.os.Bundle;
+import android.text.InputType;
 import android.util.Log;
+import android.widget.EditText;
+
+import org.libsdl.app.SDLActivity;
 
 import java.lang.ref.WeakReference;
+import java.security.SecureRandom;
 
 /**
- * The host activity of the game. The native library calls the public static methods below over JNI by
- * name and signature (all "()V" except Submit_Score, "(J)V"); the shrinker keeps them (proguard-rules.pro).
+ * The host activity of the game, on SDL's activity: SDL owns the surface, the input, the sound and
+ * the lifecycle, loads the libraries below and runs SDL_main of libquillora.so (the game's entry) on
+ * its own thread. The native library calls the public static methods below over JNI by name and
+ * signature (all "()V" except Submit_Score, "(J)V"); the shrinker keeps them (proguard-rules.pro).
  * They are called on the game thread, return at once and hand anything visible to the UI thread. The
- * names are the game's contract and are spelled as the game spells them.
+ * names are the game's contract and are spelled as the game spells them. Nothing takes the player out
+ * of the game without a grown-up answering the parental gate first.
  */
-public class AppActivity extends Activity {
+public class AppActivity extends SDLActivity {
     private static final String TAG = "quillora";
     // Set on the UI thread, read on the game thread.
     private static volatile WeakReference<AppActivity> current = new WeakReference<>(null);
+    private final SecureRandom random = new SecureRandom();
 
-    static {
-        System.loadLibrary("quillora");
+    /** SDL2 first, the game last: SDL's activity runs SDL_main of the last library. */
+    @Override
+    protected String[] getLibraries() {
+        return new String[] {"SDL2", "quillora"};
     }
-
-    private static native void nativeInit();
-    private static native void nativePause();
-    private static native void nativeResume();
 
     @Override
     protected void onCreate(Bundle savedInstanceState) {
-        super.onCreate(savedInstanceState);
         current = new WeakReference<>(this);
-        nativeInit();
-    }
-
-    @Override
-    protected void onPause() {
-        super.onPause();
-        nativePause();
-    }
-
-    @Override
-    protected void onResume() {
-        super.onResume();
-        nativeResume();
+        super.onCreate(savedInstanceState);
     }
 
     @Override
@@ -67,6 +60,26 @@ public class AppActivity extends Activity {
         void run(AppActivity activity);
     }
 
+    /** Asks the grown-ups' question; only the right answer goes on to leave the game. */
+    private void askGrownUp(String what, Runnable leave) {
+        ParentalGate gate = ParentalGate.random(random);
+        EditText answer = new EditText(this);
+        answer.setInputType(InputType.TYPE_CLASS_NUMBER);
+        new AlertDialog.Builder(this)
+                .setTitle("For grown-ups")
+                .setMessage(gate.question)
+                .setView(answer)
+                .setPositiveButton("OK", (dialog, which) -> {
+                    if (gate.accepts(answer.getText().toString())) {
+                        leave.run();
+                    } else {
+                        Log.d(TAG, what + ": wrong answer to the grown-ups' question; nothing opened");
+                    }
+                })
+                .setNegativeButton("Cancel", (dialog, which) -> dialog.dismiss())
+                .show();
+    }
+
     private static void openPage(AppActivity activity, Uri primary, Uri fallback) {
         try {
             activity.startActivity(new Intent(Intent.ACTION_VIEW, primary));
@@ -78,28 +91,30 @@ public class AppActivity extends Activity {
     // --- the methods the game calls ---
 
     public static void rateUs() {
-        onUiThread("rateUs", activity -> {
+        onUiThread("rateUs", activity -> activity.askGrownUp("rateUs", () -> {
             String id = activity.getPackageName();
             openPage(activity, Uri.parse("market://details?id=" + id),
                     Uri.parse("https://play.google.com/store/apps/details?id=" + id));
-        });
+        }));
     }
 
     public static void shareApp() {
-        onUiThread("shareApp", activity -> {
+        onUiThread("shareApp", activity -> activity.askGrownUp("shareApp", () -> {
             Intent share = new Intent(Intent.ACTION_SEND);
             share.setType("text/plain");
             share.putExtra(Intent.EXTRA_TEXT,
                     "https://play.google.com/store/apps/details?id=" + activity.getPackageName());
             activity.startActivity(Intent.createChooser(share, "Share Quillora"));
-        });
+        }));
     }
 
     public static void moreGames() {
-        onUiThread("moreGames", activity -> openPage(activity, Uri.parse(BuildConfig.MORE_GAMES_URL), null));
+        onUiThread("moreGames", activity -> activity.askGrownUp("moreGames",
+                () -> openPage(activity, Uri.parse(BuildConfig.MORE_GAMES_URL), null)));
     }
 
-    // Asks before quitting; the game never ends itself on the back key.
+    // Asks before quitting; the game never ends itself on the back key. Quitting stays in the game's
+    // own app, so it needs no grown-up.
     public static void extiDialog() {
         onUiThread("extiDialog", activity -> new AlertDialog.Builder(activity)
                 .setMessage("Do you want to quit Quillora?")
