@@ -91,13 +91,28 @@ void DesktopHost::releaseClass(eng::HostMethod& method) {
     method.methodId = nullptr;
 }
 
+bool DesktopHost::grownUpAgrees(const char* what) {
+    const GateQuestion question = hooks_.nextQuestion ? hooks_.nextQuestion() : randomGateQuestion();
+    const std::optional<std::string> answer =
+        hooks_.askGrownUp ? hooks_.askGrownUp(question.text) : std::nullopt;
+    if (!answer) {
+        eng::log("host: the grown-ups' question was closed; %s not opened", what);
+        return false;
+    }
+    if (*answer != question.answer) {
+        eng::log("host: wrong answer to the grown-ups' question; %s not opened", what);
+        return false;
+    }
+    return true;
+}
+
 void DesktopHost::perform(const eng::HostMethod& method) {
     const HostEntry* entry = entryOf(method);
     if (!entry) return;
     const auto link = [&](const std::string& url, const char* what) {
         if (url.empty()) {
             eng::log("host: %s (no link set)", what);
-        } else if (!hooks_.openUrl(url)) {
+        } else if (grownUpAgrees(what) && !hooks_.openUrl(url)) {
             eng::logWarning("host: cannot open %s for %s", url.c_str(), what);
         }
     };

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "desktop/parental_gate.h"
 
 #include "engine/platform/host_calls.h"
 
@@ -9,13 +12,19 @@ namespace desktop {
 
 // What the Android host activity does, done on a PC from a table of behaviours: the exit dialog asks
 // whether to leave the game, rating, sharing and more games open a configured link (or only log when
-// none is set), adverts and game services log a line. Calls are traced as kind "host".
+// none is set) once a grown-up has answered the parental gate, adverts and game services log a line.
+// Calls are traced as kind "host".
 class DesktopHost : public eng::HostCalls {
   public:
     struct Hooks {
         std::function<bool()> askToLeave;                     // true: the player wants to leave
         std::function<void()> leave;                          // ends the game
         std::function<bool(const std::string& url)> openUrl;  // false: could not be opened
+        // Shows the grown-ups' question; what was entered, or nothing when the question was closed.
+        // Unset: no one can answer, and no link opens.
+        std::function<std::optional<std::string>(const std::string& question)> askGrownUp;
+        // The next question; unset: a random one.
+        std::function<GateQuestion()> nextQuestion;
     };
     struct Links {
         std::string rate, share, moreGames;
@@ -29,6 +38,8 @@ class DesktopHost : public eng::HostCalls {
 
   private:
     void perform(const eng::HostMethod& method);
+    // Asks the parental gate; true only for the right answer.
+    bool grownUpAgrees(const char* what);
     Hooks hooks_;
     Links links_;
 };

@@ -117,8 +117,11 @@ bool Session::open(bool headless) {
     textures_ = std::make_unique<eng::TextureCache>(*textureSource_);
     audio_ = std::make_unique<eng::SdlAudio>();
     host_ = std::make_unique<DesktopHost>(
-        DesktopHost::Hooks{[this] { return askToLeave(); }, [this] { stage_->end(); },
-                           [](const std::string& url) { return eng::sdlOpenUrl(url); }},
+        DesktopHost::Hooks{[this] { return askToLeave(); },
+                           [this] { stage_->end(); },
+                           [](const std::string& url) { return eng::sdlOpenUrl(url); },
+                           [this](const std::string& question) { return askGrownUp(question); },
+                           {}},
         DesktopHost::Links{options_.rateLink, options_.shareLink, options_.moreGamesLink});
 
     // The built-in visit presses rate-us: played on the player's own store it would unlock their game
@@ -183,6 +186,12 @@ bool Session::start() {
 bool Session::askToLeave() {
     if (!window_) return options_.exitAnswer == ExitAnswer::Leave;
     return eng::sdlAsk("Quillora", "Do you want to leave the game?", "Leave", "Stay");
+}
+
+// Headless there is no one to answer, so no link leaves a headless run.
+std::optional<std::string> Session::askGrownUp(const std::string& question) {
+    if (!window_) return std::nullopt;
+    return eng::sdlAskDigits("Quillora", question, 3);
 }
 
 void Session::enterBackground() {

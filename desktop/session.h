@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop/desktop_host.h"
@@ -60,6 +61,7 @@ class Session {
 
   private:
     bool askToLeave();
+    std::optional<std::string> askGrownUp(const std::string& question);
     void drawInto(eng::SdlRenderer& renderer);
 
     Options options_;

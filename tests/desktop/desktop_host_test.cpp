@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <set>
 
 #include "desktop/desktop_host.h"
 #include "engine/core/log.h"
@@ -14,12 +16,17 @@ struct Calls {
     int asked = 0, left = 0;
     std::vector<std::string> opened;
     std::vector<std::string> log;
+    std::vector<std::string> questions;          // the grown-ups' questions shown
+    std::optional<std::string> grownUp = "741";  // what the grown-up enters; nothing: the box is closed
 };
 
+// The grown-ups' question is always the one for 741 here.
 desktop::DesktopHost makeHost(Calls& calls, bool answerLeave, desktop::DesktopHost::Links links = {}) {
     return desktop::DesktopHost(
         {[&calls, answerLeave] { return ++calls.asked, answerLeave; }, [&calls] { ++calls.left; },
-         [&calls](const std::string& url) { return calls.opened.push_back(url), true; }},
+         [&calls](const std::string& url) { return calls.opened.push_back(url), true; },
+         [&calls](const std::string& question) { return calls.questions.push_back(question), calls.grownUp; },
+         [] { return desktop::gateQuestion(741); }},
         std::move(links));
 }
 
@@ -58,6 +65,41 @@ TEST_F(DesktopHostTest, LinksOpenWhenSetAndOnlyLogOtherwise) {
     for (const char* m : {"rateUs", "shareApp", "moreGames"}) ASSERT_TRUE(call(host, m)) << m;
     EXPECT_EQ(calls_.opened, (std::vector<std::string>{"https://rate.example", "https://more.example"}));
     EXPECT_EQ(std::count(calls_.log.begin(), calls_.log.end(), "host: sharing (no link set)"), 1);
+}
+
+// Rating, sharing and more games leave the game: only the grown-up's right answer opens the link.
+TEST_F(DesktopHostTest, ALinkOpensOnlyOnTheRightAnswerToTheGrownUpsQuestion) {
+    struct Case {
+        std::optional<std::string> entered;
+        bool opens;
+    };
+    for (const Case& c :
+         {Case{"741", true}, Case{"147", false}, Case{"74", false}, Case{std::nullopt, false}}) {
+        SCOPED_TRACE(c.entered.value_or("(closed)"));
+        Calls calls;
+        calls.grownUp = c.entered;
+        auto host =
+            makeHost(calls, false, {"https://rate.example", "https://share.example", "https://more.example"});
+        for (const char* m : {"rateUs", "shareApp", "moreGames"}) ASSERT_TRUE(call(host, m));
+        EXPECT_EQ(calls.questions, std::vector<std::string>(3, desktop::gateQuestion(741).text));
+        EXPECT_EQ(calls.opened.size(), c.opens ? 3u : 0u);
+    }
+}
+
+// The question spells its digits as words, so a child who matches shapes cannot copy it, and its
+// thousand answers make a guess right once in a thousand.
+TEST(ParentalGate, SpellsThreeDigitsAndHasAThousandAnswers) {
+    EXPECT_EQ(desktop::gateQuestion(741).text,
+              "For grown-ups: to go on, enter the numbers seven, four, one.");
+    EXPECT_EQ(desktop::gateQuestion(7).answer, "007");
+    EXPECT_EQ(desktop::gateQuestion(1741).answer, "741");
+    std::set<std::string> answers;
+    for (std::uint32_t n = 0; n < 1000; ++n) {
+        const desktop::GateQuestion q = desktop::gateQuestion(n);
+        answers.insert(q.answer);
+        EXPECT_EQ(q.text.find_first_of("0123456789"), std::string::npos) << q.text;
+    }
+    EXPECT_EQ(answers.size(), 1000u);
 }
 
 TEST_F(DesktopHostTest, EveryBridgeMethodExistsWithItsSignatureAndNothingElse) {

@@ -63,6 +63,28 @@ bool sdlAsk(const std::string& title, const std::string& question, const std::st
     return chosen == 1;
 }
 
+std::optional<std::string> sdlAskDigits(const std::string& title, const std::string& question, int count) {
+    constexpr int kClose = 10;
+    static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    SDL_MessageBoxButtonData buttons[11] = {};
+    for (int d = 0; d < 10; ++d) buttons[d] = {0, d, kDigits[d]};
+    buttons[10] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kClose, "Close"};
+    std::string digits;
+    for (int i = 0; i < count; ++i) {
+        const std::string text = question + "\n\nEntered so far: " + (digits.empty() ? "nothing" : digits);
+        const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
+                                     SDL_arraysize(buttons),     buttons, nullptr};
+        int chosen = kClose;
+        if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+            logWarning("cannot show the question \"%s\": %s", question.c_str(), SDL_GetError());
+            return std::nullopt;
+        }
+        if (chosen < 0 || chosen >= kClose) return std::nullopt;
+        digits += char('0' + chosen);
+    }
+    return digits;
+}
+
 bool sdlOpenUrl(const std::string& url) {
     return SDL_OpenURL(url.c_str()) == 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ std::vector<std::string> sdlPreferredLanguages();
 // A two-button question in a message box; true when the first button was chosen.
 bool sdlAsk(const std::string& title, const std::string& question, const std::string& yes,
             const std::string& no);
+// Digits entered one message box at a time, each with the buttons 0 to 9 and Close (message boxes
+// take no typing). The digits, or nothing when a box was closed or could not be shown.
+std::optional<std::string> sdlAskDigits(const std::string& title, const std::string& question, int count);
 // Opens a link in the user's browser (xdg-open on Linux). False when SDL could not hand it on.
 bool sdlOpenUrl(const std::string& url);
 // Thumbnails of the given PNG files side by side, columns per row, written as one PNG.
