@@ -93,7 +93,7 @@ void BM_HubScene_Warm(benchmark::State& state) {
         state, [] { return level_screen::createScene(); }, false);
 }
 BENCHMARK(BM_DressupScene_Cold)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DressupScene_Warm)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HubScene_Warm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressupScene_Warm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HubScene_Warm)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
