@@ -36,8 +36,29 @@ constexpr std::array<VisitStop, 5> dressupStops() {
     }};
 }
 
+// The makeup activity from the hub: the default look, then items of every category put on through
+// the tool bar's three pages, both pages of the item panel and its thumbnails; back to the hub.
+constexpr std::array<VisitStop, 5> makeupStops() {
+    return {{
+        {"makeup", "tap 603 575\nwait 2.5\nshot 14-makeup.png"},
+        {"makeup, lenses and lashes",
+         "tap 150 190\nwait 0.9\ntap 715 695\nwait 0.8\ntap 380 230\nwait 0.9\ntap 715 810\nwait 0.4\n"
+         "shot 14b-makeup-eyes.png"},
+        {"makeup, eye shadow from the second page",
+         "wait 0.4\ntap 650 200\nwait 0.9\ntap 725 375\nwait 0.9\ntap 715 810\nwait 0.4\n"
+         "shot 14c-makeup-shadow.png"},
+        {"makeup, hair, lips and blusher",
+         "wait 0.4\ntap 735 310\nwait 0.2\ntap 150 180\nwait 0.9\ntap 715 925\nwait 0.8\n"
+         "tap 380 230\nwait 0.9\ntap 715 695\nwait 0.8\ntap 650 200\nwait 0.9\ntap 715 465\nwait 0.4\n"
+         "shot 14d-makeup-face.png"},
+        {"makeup, earrings and necklace",
+         "wait 0.4\ntap 735 310\nwait 0.2\ntap 170 230\nwait 0.9\ntap 715 810\nwait 0.8\n"
+         "tap 620 200\nwait 0.9\ntap 715 580\nwait 2.5\nshot 14e-makeup-jewels.png\nkey back\nwait 0.5"},
+    }};
+}
+
 // Canvas points of the buttons pressed on the way.
-constexpr std::array kMenusSpaMakeup{
+constexpr std::array kMenusSpa{
     VisitStop{"loading", "wait 2\nshot 01-loading.png"},
     VisitStop{"main menu", "wait 10\nshot 02-main-menu.png"},
     VisitStop{"language popup", "tap 80 170\nwait 2.5\nshot 03-language-popup.png\ntap 670 830\nwait 1"},
@@ -51,10 +72,9 @@ constexpr std::array kMenusSpaMakeup{
     VisitStop{"spa", "wait 1.5\nshot 11-spa.png"},
     VisitStop{"spa settings panel", "tap 60 960\nwait 1.5\nshot 12-spa-settings.png"},
     VisitStop{"page turn back to the hub", "tap 180 960\nwait 1.5\nshot 13-page-turn-to-hub.png\nwait 2"},
-    VisitStop{"makeup", "tap 603 575\nwait 2.5\nshot 14-makeup.png\nkey back\nwait 0.5"},
 };
 
-constexpr auto kGameVisit = join(kMenusSpaMakeup, dressupStops());
+constexpr auto kGameVisit = join(kMenusSpa, makeupStops(), dressupStops());
 
 constexpr std::array kEngineDemoVisit{
     VisitStop{"demo scene", "wait 1\nshot 01-demo.png"},
