@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/fx/particle_system.h"
+#include "engine/gfx/texture.h"
 #include "tests/fx/plist_writer.h"
 #include "tests/support/harness.h"
 
@@ -255,3 +256,29 @@ TEST_F(ParticleLoader, TheGamesDescriptionsLoadWithoutWarnings) {
 }
 
 }  // namespace
+
+// On a phone the description files sit inside the application package, opened by the platform's
+// reader: the loader reads through it and keeps its size cap and its warnings.
+TEST_F(ParticleLoader, ReadsThroughThePlatformsFileReader) {
+    const std::string fountain = fxtest::plist(fxtest::gravityKeys());
+    eng::Assets::setFileReader([&](const std::string& path, std::size_t maxBytes, std::string& out) {
+        if (path == "package/big.plist") return eng::Assets::Read::TooLarge;
+        if (path != "package/fountain.plist") return eng::Assets::Read::Missing;
+        if (fountain.size() > maxBytes) return eng::Assets::Read::TooLarge;
+        out = fountain;
+        return eng::Assets::Read::Ok;
+    });
+    ParticleConfig c;
+    const bool read = eng::loadParticleConfig("package/fountain.plist", c);
+    const bool big = eng::loadParticleConfig("package/big.plist", c);
+    const bool missing = eng::loadParticleConfig("package/none.plist", c);
+    eng::Assets::setFileReader(nullptr);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(c.maxParticles, 50);
+    EXPECT_FALSE(big);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(warnings_, (std::vector<std::string>{"Particle file \"package/big.plist\": larger than 1 MiB",
+                                                   "Particle file \"package/none.plist\": cannot be read"}));
+    // The file system serves again.
+    EXPECT_TRUE(load("again.plist", fountain, c));
+}

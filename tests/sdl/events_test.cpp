@@ -164,4 +164,25 @@ TEST_F(SdlEventsTest, WindowEventsBecomeRequests) {
     EXPECT_TRUE(send(w).restored);
 }
 
+// A phone's lifecycle as SDL reports it: only "will enter background" and "did enter foreground" ask
+// for anything, so each pause and each resume acts once.
+TEST_F(SdlEventsTest, LifecycleEventsBecomeBackgroundForegroundAndQuit) {
+    struct Case {
+        Uint32 type;
+        bool background, foreground, quit;
+    };
+    for (const Case& c : {Case{SDL_APP_WILLENTERBACKGROUND, true, false, false},
+                          Case{SDL_APP_DIDENTERBACKGROUND, false, false, false},
+                          Case{SDL_APP_WILLENTERFOREGROUND, false, false, false},
+                          Case{SDL_APP_DIDENTERFOREGROUND, false, true, false},
+                          Case{SDL_APP_TERMINATING, false, false, true}}) {
+        SDL_Event e{};
+        e.type = c.type;
+        const eng::WindowRequest r = send(e);
+        EXPECT_EQ(r.background, c.background) << c.type;
+        EXPECT_EQ(r.foreground, c.foreground) << c.type;
+        EXPECT_EQ(r.quit, c.quit) << c.type;
+    }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/trace.h"
+#include "engine/stage/application.h"
 #include "engine/storage/key_value_store.h"
 #include "game/bridge/admob_helper.h"
 #include "tests/jni/phone/sdl_glue_stand_in.h"
@@ -196,12 +197,18 @@ bool hasLine(const std::string& lines, const std::string& line) {
     return ("\n" + lines + "\n").find("\n" + line + "\n") != std::string::npos;
 }
 
-TEST(PhoneStart, LaunchesLivesThroughPauseAndBackAndEndsWithTheActivity) {
+// An empty internal storage folder of the test's own.
+fs::path freshFilesDir(const std::string& name) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const fs::path filesDir = fs::temp_directory_path() / ("quillora-phone-" + std::to_string(getpid()));
-    fs::remove_all(filesDir);
-    fs::create_directories(filesDir);
+    const fs::path dir = fs::temp_directory_path() / ("quillora-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(PhoneStart, LaunchesLivesThroughPauseAndBackAndEndsWithTheActivity) {
+    const fs::path filesDir = freshFilesDir("phone");
 
     PacedClock clock;
     Watch watch;
@@ -277,6 +284,38 @@ TEST(PhoneStart, LaunchesLivesThroughPauseAndBackAndEndsWithTheActivity) {
     EXPECT_EQ(store->getInteger("temp"), 1);
     EXPECT_EQ(store->getInteger("temp2"), 1);
     EXPECT_EQ(test::jvmOutput().find("WARNING"), std::string::npos) << test::jvmOutput();
+    store.reset();
+    fs::remove_all(filesDir);
+}
+
+// Android may destroy the activity and make a new one in the same process: SDL runs the entry again,
+// the start hook keeps the one application, and the second launch writes nothing to the saved game.
+TEST(PhoneStart, ANewActivityInTheSameProcessLaunchesAgainWithoutRewritingTheStore) {
+    const fs::path filesDir = freshFilesDir("phone-again");
+    setAppActivityClassName(kActivity);
+    const eng::Application* first = nullptr;
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life == 0 ? "first activity" : "second activity");
+        PacedClock clock;
+        Watch watch;
+        test::StandInPhone phone{QUILLORA_ASSET_DIR, &clock,
+                                 [&watch](const eng::LoopTurn& t) { watch.turn(t); }};
+        ASSERT_TRUE(test::registerSdlGlueStandIn(test::testEnv(), &phone));
+        Activity activity(filesDir.string());
+        activity.call("onCreate");
+        activity.call("onResume");
+        ASSERT_TRUE(watch.waitUntil([](auto& turns, auto&) { return lastFrame(turns) >= 1; }));
+        EXPECT_TRUE(hasText(watch.events("scene"), "scene", "run Loading_Screen"));
+        EXPECT_EQ(watch.events("store").empty(), life == 1);
+        if (life == 0) first = eng::Application::instance();
+        EXPECT_EQ(eng::Application::instance(), first);
+        clock.open();
+        activity.call("onDestroy");
+        EXPECT_FALSE(activity.sdlThreadAlive());
+    }
+    auto store = eng::KeyValueStore::open((filesDir / "quillora.db").string());
+    EXPECT_EQ(store->getInteger("temp"), 1);
+    EXPECT_EQ(store->getInteger("temp2"), 1);
     store.reset();
     fs::remove_all(filesDir);
 }
