@@ -54,6 +54,7 @@ TEST_F(DressupItems, EveryItemOfEveryCategoryChangesOnlyItsOwnLayer) {
             EXPECT_EQ(layer->localZOrder(), category(c).layerZ);
         }
     }
+    EXPECT_EQ(test::findAs<eng::Sprite>(h, "blusher_layer")->file(), "Blusher-1_Use.png");
     EXPECT_EQ(test::count(h.effectsPlayed(), "texture_change.mp3"), kOutfitCount * kOutfitItems);
     // Item 21 (an earring) finds 20, item 46 (a bracelet) finds 25.
     EXPECT_EQ(adverts(h), 2);

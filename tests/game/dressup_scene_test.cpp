@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/sprite.h"
+#include "engine/stage/transitions.h"
 #include "game/app/game_state.h"
 #include "tests/game/dressup_player.h"
 #include "tests/game/menu_player.h"
@@ -128,6 +129,23 @@ TEST_F(DressupScene, BackKeyLeadsToTheHubAtOnceAndTheNextVisitStartsFromTheDefau
     ASSERT_EQ(test::runningScreen(h), "Dressup_playarea");
     EXPECT_EQ(sprite(h, "dress_layer")->file(), "Dress 2_Use.png");
     EXPECT_EQ(test::dressup(h)->choice(Outfit::dress), 0);
+}
+
+// The settings panel lies above everything of the scene, the celebrations too, and leads to the hub.
+TEST_F(DressupScene, TheSettingsPanelLiesOnTopAndItsMenuButtonTurnsThePageBackToTheHub) {
+    test::applyItem(h, Outfit::bracelet, 1);
+    const std::vector<eng::Node*>& drawn = test::dressup(h)->children();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back()->name(), "settings_panel");
+    test::tapOn(h, "settings_button");
+    h.advance(1.4);
+    test::tapOn(h, "menu_button");
+    h.advance(0.6);
+    eng::TransitionScene* turn = test::runningTransition(h);
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->kind(), eng::TransitionScene::Kind::PageTurnBackward);
+    h.advance(2.1);
+    EXPECT_EQ(test::runningScreen(h), "level_screen");
 }
 
 TEST(DressupButtons, SlideInFromTheLeftInHalfASecondIntoOneColumn) {
