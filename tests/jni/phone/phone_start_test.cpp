@@ -212,7 +212,13 @@ TEST(PhoneStart, LaunchesLivesThroughPauseAndBackAndEndsWithTheActivity) {
 
     PacedClock clock;
     Watch watch;
-    test::StandInPhone phone{QUILLORA_ASSET_DIR, &clock, [&watch](const eng::LoopTurn& t) { watch.turn(t); }};
+    // The screen as the phone draws it, kept beside the test for a look (frame 20 of the loading screen).
+    int lit = -1;
+    const std::string screenshot = std::string(QUILLORA_TEST_OUTPUT) + "/phone-loading-screen.png";
+    test::StandInPhone phone{QUILLORA_ASSET_DIR, &clock, [&](const eng::LoopTurn& t) {
+                                 if (t.frame == 20 && lit < 0) lit = test::saveScreen(screenshot);
+                                 watch.turn(t);
+                             }};
     ASSERT_TRUE(test::registerSdlGlueStandIn(test::testEnv(), &phone));
     setAppActivityClassName(kActivity);
     Activity activity(filesDir.string());
@@ -230,6 +236,8 @@ TEST(PhoneStart, LaunchesLivesThroughPauseAndBackAndEndsWithTheActivity) {
     EXPECT_FALSE(sdlThreads().empty()) << "SDL's threads are not seen by their names";
     clock.grant(20);
     ASSERT_TRUE(watch.waitUntil([](auto& turns, auto&) { return lastFrame(turns) >= 21; }));
+    // The loading screen fills the phone's screen: most of it is drawn.
+    EXPECT_GT(lit, 1024 * 768 / 2) << screenshot;
 
     // pause: the frame loop stops, though the clock would allow a hundred frames.
     const std::size_t soundsBefore = watch.events("sound").size();

@@ -1,6 +1,7 @@
 #include "tests/jni/phone/sdl_glue_stand_in.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include "android/app/src/main/cpp/phone_game.h"
 
@@ -89,6 +90,24 @@ void nativeQuit(JNIEnv*, jclass) {
 }
 
 }  // namespace
+
+int saveScreen(const std::string& png) {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
+    SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!screen) return -1;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(screen, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return -1;
+    int lit = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[4 * x] | row[4 * x + 1] | row[4 * x + 2]) ++lit;
+    }
+    IMG_SavePNG(rgba, png.c_str());
+    SDL_FreeSurface(rgba);
+    return lit;
+}
 
 bool registerSdlGlueStandIn(JNIEnv* env, const StandInPhone* phone) {
     thePhone = phone;

@@ -24,4 +24,8 @@ struct StandInPhone {
 // key code (back: SDL's AC back); quit sends SDL's quit and terminating events.
 bool registerSdlGlueStandIn(JNIEnv* env, const StandInPhone* phone);
 
+// What the phone's screen shows now, saved as a PNG, and how many of its pixels are not black; -1 when
+// there is no window. Called on SDL's thread, between frames.
+int saveScreen(const std::string& png);
+
 }  // namespace test
