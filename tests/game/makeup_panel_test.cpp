@@ -45,6 +45,30 @@ class MakeupPanel : public ::testing::Test {
             EXPECT_NEAR(at.y, kSlotYs[n - first], 15.01f) << p.category(c).name << " " << n;
         }
     }
+    // What the panel shows can each be hit alone by a child's finger: no two shown thumbnails, nor a
+    // thumbnail and an arrow, share a point, and each is a good finger wide and high.
+    void expectApartAndBigEnough() const {
+        std::vector<eng::Node*> targets;
+        for (const char* arrow : {"next_button", "back_button"}) {
+            if (onScreen(*h.find(arrow))) targets.push_back(h.find(arrow));
+        }
+        for (int id = 0; id < Makeup::kCategories; ++id) {
+            for (int n = 1; n <= p.category(Makeup::CategoryId(id)).itemCount; ++n) {
+                eng::Node* thumb = p.thumb(Makeup::CategoryId(id), n);
+                if (onScreen(*thumb)) targets.push_back(thumb);
+            }
+        }
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const eng::Rect box = targets[i]->boundingBox();
+            const bool arrow = i < 2 && targets[i]->name().ends_with("_button");
+            EXPECT_GE(box.size.width, 90) << targets[i]->name();
+            EXPECT_GE(box.size.height, arrow ? 40 : 75) << targets[i]->name();
+            for (std::size_t j = i + 1; j < targets.size(); ++j) {
+                EXPECT_FALSE(box.intersectsRect(targets[j]->boundingBox()))
+                    << targets[i]->name() << " and " << targets[j]->name();
+            }
+        }
+    }
     std::vector<std::string> thumbsOf(Makeup::CategoryId c, int first, int last) const {
         std::vector<std::string> names;
         for (int n = first; n <= last; ++n) names.push_back(p.category(c).name + (" " + std::to_string(n)));
@@ -135,6 +159,7 @@ TEST_F(MakeupPanel, EveryCategoryOpensFromItsPageWithItsFirstFiveAndPagesToTheRe
         EXPECT_TRUE(onScreen(*h.find("next_button")));
         EXPECT_FALSE(onScreen(*h.find("back_button")));
         EXPECT_TRUE(onScreen(*h.find("side_panel")));
+        expectApartAndBigEnough();
 
         test::forget(h);
         p.turnForward();
@@ -144,6 +169,7 @@ TEST_F(MakeupPanel, EveryCategoryOpensFromItsPageWithItsFirstFiveAndPagesToTheRe
         expectInSlots(c, 6, count);
         EXPECT_FALSE(onScreen(*h.find("next_button")));
         EXPECT_TRUE(onScreen(*h.find("back_button")));
+        expectApartAndBigEnough();
 
         p.turnBack();
         EXPECT_EQ(p.screen().panelPage(), 0);
