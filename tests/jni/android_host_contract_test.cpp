@@ -87,6 +87,10 @@ TEST(AndroidHost, RunsOnSdlsActivityWithTheGamesLibraryLast) {
     EXPECT_NE(gradle.find("targets 'SDL2', 'quillora_native'"), std::string::npos);
     EXPECT_NE(gradle.find("abiFilters 'arm64-v8a', 'armeabi-v7a'\n"), std::string::npos);
     EXPECT_NE(gradle.find("/SDL2/android-project/app/src/main/java"), std::string::npos);
+    // The APK's assets are the asset build's package, made before Gradle merges them.
+    EXPECT_NE(gradle.find("new File(projectRoot, 'build/release/assets')"), std::string::npos);
+    EXPECT_NE(gradle.find("cmake --build --preset release --target assets"), std::string::npos);
+    EXPECT_NE(gradle.find("assets.srcDirs = [gameAssets]"), std::string::npos);
 
     const std::string keep = readFile(android + "/app/proguard-rules.pro");
     EXPECT_TRUE(std::regex_search(

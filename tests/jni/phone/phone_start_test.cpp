@@ -105,6 +105,10 @@ class Watch {
             if (e.kind == kind) out.push_back(e);
         return out;
     }
+    std::vector<eng::TraceEvent> all() {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
     std::vector<eng::LoopTurn> turnsFrom(std::size_t first) {
         std::lock_guard lock(mutex_);
         return {turns_.begin() + std::ptrdiff_t(std::min(first, turns_.size())), turns_.end()};
@@ -227,12 +231,19 @@ TEST(PhoneStart, LaunchesLivesThroughPauseAndBackAndEndsWithTheActivity) {
     activity.call("onCreate");
     activity.call("onResume");
     ASSERT_TRUE(watch.waitUntil([](auto& turns, auto&) { return lastFrame(turns) >= 1; }));
-    const auto scenes = watch.events("scene");
-    ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes.front().text, "run Loading_Screen");
-    EXPECT_TRUE(hasText(watch.events("syslog"), "syslog",
-                        "main: quillora_android_app_init: creating Game_Application"));
-    EXPECT_TRUE(hasText(watch.events("sound"), "sound", "playBackgroundMusic sorrelwind.mp3 loop=1"));
+    // In launch order: the start hook's line, the music, the first-run entries, the first screen.
+    std::vector<std::string> launch;
+    for (const eng::TraceEvent& e : watch.all())
+        if (e.kind != "log") launch.push_back(e.kind + " " + e.text);
+    const std::vector<std::string> expected{
+        "syslog main: quillora_android_app_init: creating Game_Application",
+        "sound playBackgroundMusic sorrelwind.mp3 loop=1", "store set temp2 1", "store set temp 1",
+        "scene run Loading_Screen"};
+    auto at = launch.begin();
+    for (const std::string& step : expected) {
+        at = std::find(at, launch.end(), step);
+        EXPECT_NE(at, launch.end()) << step << " missing or out of order";
+    }
     EXPECT_FALSE(sdlThreads().empty()) << "SDL's threads are not seen by their names";
     clock.grant(20);
     ASSERT_TRUE(watch.waitUntil([](auto& turns, auto&) { return lastFrame(turns) >= 21; }));
