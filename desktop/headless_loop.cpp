@@ -93,6 +93,7 @@ int runVisit(Session& session, const fs::path& outDir) {
                          [&](const std::string& name) { return session.dump((outDir / name).string()); }});
     const auto visit = session.options().engineDemo ? engineDemoVisit() : gameVisit();
     for (const VisitStop& stop : visit) {
+        if (session.stage().hasEnded()) return endRun(session);
         std::istringstream lines(stop.script);
         for (std::string text; std::getline(lines, text);) {
             ParsedLine parsed = parseScriptLine(text);

@@ -7,6 +7,7 @@
 #include "desktop/run_loops.h"
 #include "desktop/script_start.h"
 #include "desktop/session.h"
+#include "desktop/stop_signals.h"
 
 int main(int argc, char** argv) {
     using namespace desktop;
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         std::cerr << "quillora: --script runs only with --headless\n";
         return kExitUsage;
     }
+    catchStopSignals();
     Session session(options);
     if (!session.open(headless) || !session.start()) return kExitFailure;
     return headless ? runHeadless(session) : runWindow(session);

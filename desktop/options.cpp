@@ -4,11 +4,16 @@
 #include <filesystem>
 #include <functional>
 
+#include <unistd.h>
+
+#include "desktop/echo.h"
 #include "desktop/screens.h"
 
 namespace desktop {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Flag {
     const char* name;
@@ -24,18 +29,51 @@ std::string setText(std::string& field, const std::string& value) {
     return {};
 }
 
+// Paths are checked with error codes, never exceptions: a name too long, a loop of links or a folder
+// the user may not enter is a message, not an abort.
+enum class Want { Folder, NewOrFolder, File, NewOrFile };
+
+std::string checkPath(const std::string& value, Want want) {
+    if (value.empty()) return "needs a non-empty value";
+    std::error_code ec;
+    const fs::file_status status = fs::status(value, ec);
+    const bool missing = status.type() == fs::file_type::not_found;
+    if (ec && !missing) return "cannot be checked (" + ec.message() + ")";
+    const bool folder = want == Want::Folder || want == Want::NewOrFolder;
+    if (missing) {
+        if (want == Want::Folder) return "needs an existing folder";
+        if (want == Want::File) return "needs an existing file";
+        return {};
+    }
+    if (folder && !fs::is_directory(status)) return "needs a folder, not a file";
+    if (!folder && fs::is_directory(status)) return "needs a file, not a folder";
+    if (folder && access(value.c_str(), R_OK | X_OK) != 0) return "is a folder this user may not enter";
+    if (want == Want::File && access(value.c_str(), R_OK) != 0) return "is a file this user may not read";
+    return {};
+}
+
+std::string setPath(std::string& field, const std::string& value, Want want) {
+    if (std::string problem = checkPath(value, want); !problem.empty()) return problem;
+    field = value;
+    return {};
+}
+
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table{
         {"--headless", nullptr, "run without a window at a fixed 60 frames a second, as fast as possible",
          [](Options& o, const std::string&) { return (o.headless = true, std::string{}); }},
         {"--script", "FILE",
          "play the commands of FILE (\"-\": read them from standard input as they arrive)",
-         [](Options& o, const std::string& v) { return setText(o.script, v); }},
+         [](Options& o, const std::string& v) {
+             return v == "-" ? setText(o.script, v) : setPath(o.script, v, Want::File);
+         }},
         {"--trace", "FILE",
          "write one JSON line per event (log line, sound, host call, store write, scene, input)",
-         [](Options& o, const std::string& v) { return setText(o.trace, v); }},
+         [](Options& o, const std::string& v) { return setPath(o.trace, v, Want::NewOrFile); }},
         {"--dump", "FILE", "write the scene tree as JSON when the run ends (\"-\": standard output)",
-         [](Options& o, const std::string& v) { return setText(o.dump, v); }},
+         [](Options& o, const std::string& v) {
+             return v == "-" ? setText(o.dump, v) : setPath(o.dump, v, Want::NewOrFile);
+         }},
         {"--seed", "N", "seed the random numbers with N (default: from the system)",
          [](Options& o, const std::string& v) {
              std::uint64_t n = 0;
@@ -58,13 +96,10 @@ const std::vector<Flag>& flags() {
              return std::string{};
          }},
         {"--data-dir", "DIR", "keep the saved game in DIR (default: the user's data folder)",
-         [](Options& o, const std::string& v) { return setText(o.dataDir, v); }},
+         [](Options& o, const std::string& v) { return setPath(o.dataDir, v, Want::NewOrFolder); }},
         {"--assets", "DIR", "load images, sounds and fonts from DIR",
-         [](Options& o, const std::string& v) {
-             // A mistyped folder would otherwise give a silent, blank game.
-             if (!std::filesystem::is_directory(v)) return std::string("needs an existing folder");
-             return setText(o.assets, v);
-         }},
+         // A mistyped folder would otherwise give a silent, blank game.
+         [](Options& o, const std::string& v) { return setPath(o.assets, v, Want::Folder); }},
         {"--language", "CODE", "two-letter language of the device (default: from the system locale)",
          [](Options& o, const std::string& v) {
              if (v.size() < 2 || v.size() > 3) return std::string("needs a language code such as en or de");
@@ -90,7 +125,7 @@ const std::vector<Flag>& flags() {
         {"--more-games-link", "URL", "open URL when the game shows more games",
          [](Options& o, const std::string& v) { return setText(o.moreGamesLink, v); }},
         {"--out", "DIR", "folder for the built-in demo's screenshots (default: quillora-demo)",
-         [](Options& o, const std::string& v) { return setText(o.outDir, v); }},
+         [](Options& o, const std::string& v) { return setPath(o.outDir, v, Want::NewOrFolder); }},
         {"--engine-demo", nullptr, "run the engine's demo scene instead of the game",
          [](Options& o, const std::string&) { return (o.engineDemo = true, std::string{}); }},
         {"--verbose", nullptr, "copy every log line to standard error",
@@ -111,7 +146,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         for (const Flag& f : flags())
             if (arg == f.name) flag = &f;
         if (!flag) {
-            result.error = "unknown flag '" + arg + "' (see --help)";
+            result.error = "unknown flag " + echoed(arg) + " (see --help)";
             return result;
         }
         std::string value;
@@ -123,7 +158,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             value = args[++i];
         }
         if (std::string problem = flag->apply(result.options, value); !problem.empty()) {
-            result.error = std::string(flag->name) + " " + problem + ", got '" + value + "'";
+            result.error = std::string(flag->name) + " " + problem + ", got " + echoed(value);
             return result;
         }
     }

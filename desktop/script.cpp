@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "desktop/echo.h"
 #include "desktop/screens.h"
 
 namespace desktop {
@@ -141,7 +142,7 @@ ParsedLine parseScriptLine(const std::string& line) {
     for (const Syntax& s : kSyntax)
         if (words[0] == s.word) syntax = &s;
     if (!syntax) {
-        result.error = "unknown command '" + words[0] + "'";
+        result.error = "unknown command " + echoed(words[0]);
         return result;
     }
     const std::size_t expected = std::size_t(syntax->numbers) + (syntax->name ? 1 : 0);
@@ -152,11 +153,11 @@ ParsedLine parseScriptLine(const std::string& line) {
     double n[5] = {};
     for (int i = 0; i < syntax->numbers; ++i) {
         if (!toNumber(words[std::size_t(i) + 1], n[i])) {
-            result.error = "'" + words[std::size_t(i) + 1] + "' is not a number in '" + syntax->usage + "'";
+            result.error = echoed(words[std::size_t(i) + 1]) + " is not a number in '" + syntax->usage + "'";
             return result;
         }
         if (std::abs(n[i]) > kMaxCoordinate) {
-            result.error = "'" + words[std::size_t(i) + 1] + "' is out of range in '" + syntax->usage + "'";
+            result.error = echoed(words[std::size_t(i) + 1]) + " is out of range in '" + syntax->usage + "'";
             return result;
         }
     }
@@ -186,7 +187,7 @@ ParsedLine parseScriptLine(const std::string& line) {
             break;
         case Command::Kind::KeyBack:
             if (words[1] != "back") {
-                result.error = "only 'key back' is known, got 'key " + words[1] + "'";
+                result.error = "only 'key back' is known, got " + echoed("key " + words[1]);
                 return result;
             }
             break;

@@ -1,5 +1,7 @@
 #include "desktop/script_runner.h"
 
+#include "desktop/stop_signals.h"
+
 #include <cmath>
 
 #include "engine/platform/sdl/input_trace.h"
@@ -11,6 +13,16 @@ void ScriptRunner::frames(long count) {
     for (long i = 0; i < count && !stage_.hasEnded(); ++i) stage_.runFrame(dt_);
 }
 
+void ScriptRunner::frames(long count) {
+    for (long i = 0; i < count && !stage_.hasEnded(); ++i) {
+        if (stopRequested()) {
+            stage_.end();
+            return;
+        }
+        stage_.runFrame(dt_);
+    }
+}
+
 bool ScriptRunner::framesUntil(std::uint64_t last, std::string& error) {
     if (stage_.frameCount() > last) {
         error = "frame " + std::to_string(last + 1) + " has passed: the run is at frame " +
@@ -18,7 +30,13 @@ bool ScriptRunner::framesUntil(std::uint64_t last, std::string& error) {
         return false;
     }
     // A stage whose frame loop stopped runs no frames: waiting for it would never end.
-    while (stage_.frameCount() < last && !stage_.hasEnded() && stage_.isAnimating()) stage_.runFrame(dt_);
+    while (stage_.frameCount() < last && !stage_.hasEnded() && stage_.isAnimating()) {
+        if (stopRequested()) {
+            stage_.end();
+            return true;
+        }
+        stage_.runFrame(dt_);
+    }
     return true;
 }
 

@@ -66,10 +66,17 @@ Session::~Session() {
     finishRecording();
     stage_.reset();
     if (traceListener_) eng::Trace::shared().removeListener(traceListener_);
+    if (problemSink_) eng::removeLogSink(problemSink_);
 }
 
 bool Session::open(bool headless) {
     eng::setLogToStderr(options_.verbose);
+    // A damaged file, a saved game that cannot be written: the player is told without asking for
+    // --verbose (which mirrors every line itself).
+    if (!options_.verbose)
+        problemSink_ = eng::addLogSink([](eng::LogLevel level, const std::string& line) {
+            if (level != eng::LogLevel::Debug) std::cerr << "quillora: " << line << "\n";
+        });
     if (!options_.trace.empty()) {
         traceFile_.open(options_.trace, std::ios::trunc);
         if (!traceFile_) {

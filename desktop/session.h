@@ -68,6 +68,7 @@ class Session {
     std::uint64_t seed_ = 0;
     std::ofstream traceFile_;
     int traceListener_ = 0;
+    int problemSink_ = 0;
     std::unique_ptr<eng::SdlSystem> sdl_;
     std::unique_ptr<eng::SdlWindow> window_;
     std::unique_ptr<eng::SdlOffscreen> offscreen_;

@@ -4,6 +4,7 @@
 
 #include "desktop/run_loops.h"
 #include "desktop/session.h"
+#include "desktop/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/stage/stage.h"
@@ -28,7 +29,7 @@ int runWindow(Session& session) {
     // SDL also reports "restored" when a maximised window returns to its size; only a window that was
     // minimised comes back to the foreground.
     bool background = false;
-    while (!stage.hasEnded()) {
+    while (!stage.hasEnded() && !stopRequested()) {
         const eng::WindowRequest r = window.pump(stage, stage.isAnimating() ? 0 : kIdleWaitMs);
         if (r.quit) break;
         if (r.toggleFullscreen) window.toggleFullscreen();

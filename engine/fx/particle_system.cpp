@@ -67,11 +67,15 @@ bool ParticleSystem::loadTexture() {
     if (!stage || !stage->services().textures) return true;  // nothing to draw with anyway
     TextureCache& textures = *stage->services().textures;
     if (!config_.textureData.empty()) {
-        // Keyed by the description file: every effect from it shares one decoded texture.
-        texture_ = file_.empty() ? textures.source().loadMemory(config_.textureFileName, config_.textureData)
-                                 : textures.embedded(file_, config_.textureData);
-        if (!texture_)
-            logWarning("Particle file \"%s\": its embedded texture cannot be decoded", file_.c_str());
+        // Keyed by the description file: every effect from it shares one decoded texture. The cache
+        // warns about an embedded image it cannot decode.
+        if (!file_.empty()) {
+            texture_ = textures.embedded(file_, config_.textureData);
+        } else {
+            ImageProblem problem;
+            texture_ = textures.source().loadMemory(config_.textureFileName, config_.textureData, problem);
+            if (!texture_) warnAbout("the image embedded in an effect", problem);
+        }
         return texture_ != nullptr;
     }
     if (config_.textureFileName.empty()) return true;

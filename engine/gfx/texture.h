@@ -19,15 +19,23 @@ struct Texture {
     std::shared_ptr<void> handle;
 };
 
+// Why an image gave no texture, for the one warning that names it: what ("not found", "not
+// readable", "broken", "too large") and, where known, why ("it is cut short inside its bKGD chunk").
+struct ImageProblem {
+    std::string what;
+    std::string why;
+};
+
 // Makes textures from files, memory and text. Headless: sizes only. SDL: real textures.
 class TextureSource {
   public:
     virtual ~TextureSource() = default;
-    // Null when the file is missing or not a PNG it accepts.
-    virtual std::shared_ptr<Texture> loadFile(const std::string& path) = 0;
-    // An encoded image in memory (particle files embed theirs). Null when refused.
+    // Null when the file is missing or not a PNG it accepts; problem then says which.
+    virtual std::shared_ptr<Texture> loadFile(const std::string& path, ImageProblem& problem) = 0;
+    // An encoded image in memory (particle files embed theirs). Null when refused, as above.
     virtual std::shared_ptr<Texture> loadMemory(const std::string& name,
-                                                const std::vector<std::uint8_t>& bytes) = 0;
+                                                const std::vector<std::uint8_t>& bytes,
+                                                ImageProblem& problem) = 0;
     // One line of text in a TTF font. Null when the font cannot be read.
     virtual std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
                                                 float size, Color3B color) = 0;

@@ -9,8 +9,11 @@
 
 namespace eng {
 
-// Loads each file once per name. A missing or undecodable image logs one warning naming it and gives
-// null (a zero-size sprite that draws nothing); the game goes on.
+// The one warning about an image that gave no texture: "image broken: <file> (<why>)".
+void warnAbout(const std::string& image, const ImageProblem& problem);
+
+// Loads each file once per name. A missing or undecodable image logs one warning naming it and saying
+// which it is, and gives null (a zero-size sprite that draws nothing); the game goes on.
 class TextureCache {
   public:
     explicit TextureCache(TextureSource& source) : source_(source) {}

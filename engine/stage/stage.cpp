@@ -26,8 +26,13 @@ std::vector<Stage*>& stages() {
 // Stand-ins for services a stage was started without: silent, in memory, drawing nothing.
 class NoTextures : public TextureSource {
   public:
-    std::shared_ptr<Texture> loadFile(const std::string&) override { return nullptr; }
-    std::shared_ptr<Texture> loadMemory(const std::string&, const std::vector<std::uint8_t>&) override {
+    std::shared_ptr<Texture> loadFile(const std::string&, ImageProblem& problem) override {
+        problem = {"not loaded", "this stage has no textures"};
+        return nullptr;
+    }
+    std::shared_ptr<Texture> loadMemory(const std::string&, const std::vector<std::uint8_t>&,
+                                        ImageProblem& problem) override {
+        problem = {"not loaded", "this stage has no textures"};
         return nullptr;
     }
     std::shared_ptr<Texture> renderText(const std::string&, const std::string&, float, Color3B) override {

@@ -74,6 +74,54 @@ RunResult runQuillora(const std::vector<std::string>& args, const std::string& i
     return result;
 }
 
+Running::Running(const std::vector<std::string>& args) {
+    io_ = fs::temp_directory_path() / ("quillora-run-" + std::to_string(std::random_device{}()));
+    fs::create_directories(io_);
+    Command command(args, {});
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (io_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (io_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_ = command.spawn(actions);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+Running::~Running() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ec;
+    fs::remove_all(io_, ec);
+}
+
+void Running::signal(int number) {
+    if (pid_ > 0) kill(pid_, number);
+}
+
+int Running::waitFor(int seconds) {
+    if (pid_ <= 0) return -1;
+    for (int tenths = 0; tenths < seconds * 10; ++tenths) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = 0;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        usleep(100'000);
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+    return -1;
+}
+
+std::string Running::err() const {
+    return readFile(io_ / "stderr");
+}
+
 Conversation::Conversation(const std::vector<std::string>& args) {
     // A program that died must fail the test, not kill it when the next line is written.
     signal(SIGPIPE, SIG_IGN);

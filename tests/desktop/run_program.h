@@ -18,6 +18,26 @@ struct RunResult {
 RunResult runQuillora(const std::vector<std::string>& args, const std::string& input = {},
                       const std::vector<std::string>& environment = {});
 
+// The binary started with its output in files; for tests that signal it or bound its time.
+class Running {
+  public:
+    explicit Running(const std::vector<std::string>& args);
+    // Kills a program still running.
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+    void signal(int number);
+    // Waits at most `seconds`: the exit code (128 + signal when killed by one), or -1 when it still
+    // runs (it is then killed, so a hang fails the test instead of stalling it).
+    int waitFor(int seconds);
+    std::string err() const;
+
+  private:
+    std::filesystem::path io_;
+    pid_t pid_ = 0;
+};
+
 // A fresh folder removed at the end of the test.
 class TempDir {
   public:

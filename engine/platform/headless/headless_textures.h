@@ -8,9 +8,9 @@ namespace eng {
 // deterministic size estimate from the font size. No pixels are decoded.
 class HeadlessTextures : public TextureSource {
   public:
-    std::shared_ptr<Texture> loadFile(const std::string& path) override;
-    std::shared_ptr<Texture> loadMemory(const std::string& name,
-                                        const std::vector<std::uint8_t>& bytes) override;
+    std::shared_ptr<Texture> loadFile(const std::string& path, ImageProblem& problem) override;
+    std::shared_ptr<Texture> loadMemory(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                                        ImageProblem& problem) override;
     std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath, float size,
                                         Color3B color) override;
 };

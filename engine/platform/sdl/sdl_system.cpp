@@ -11,6 +11,9 @@
 namespace eng {
 
 SdlSystem::SdlSystem() {
+    // SDL would turn SIGINT and SIGTERM into a quit event that only a window's event loop reads: a
+    // headless run, or one busy loading, would never end. The program decides what they do.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(0) != 0) logError("SDL_Init failed: %s", SDL_GetError());
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) logError("PNG support missing: %s", IMG_GetError());
     if (!TTF_WasInit() && TTF_Init() != 0) logError("TTF_Init failed: %s", TTF_GetError());

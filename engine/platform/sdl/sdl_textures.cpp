@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/platform/sdl/png_header.h"
+#include "engine/gfx/png_check.h"
 #include "engine/platform/sdl/sdl_files.h"
 #include "engine/platform/sdl/sdl_renderer.h"
 
@@ -19,9 +19,23 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 64 << 20;
 
 // Through SDL's file access, so that on a phone the images come out of the application package.
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out, ImageProblem& problem) {
     std::string bytes;
-    if (sdlReadFile(path, kMaxFileBytes, bytes) != Assets::Read::Ok || bytes.empty()) return false;
+    switch (sdlReadFile(path, kMaxFileBytes, bytes)) {
+        case Assets::Read::Ok:
+            break;
+        case Assets::Read::Missing:
+            problem = {"not found", ""};
+            return false;
+        case Assets::Read::TooLarge:
+            problem = {"too large",
+                       "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"};
+            return false;
+    }
+    if (bytes.empty()) {
+        problem = {"broken", "the file is empty"};
+        return false;
+    }
     out.assign(bytes.begin(), bytes.end());
     return true;
 }
@@ -48,20 +62,33 @@ SdlTextures::~SdlTextures() {
         if (f) TTF_CloseFont(f);
 }
 
-std::shared_ptr<Texture> SdlTextures::loadFile(const std::string& path) {
+std::shared_ptr<Texture> SdlTextures::loadFile(const std::string& path, ImageProblem& problem) {
     std::vector<std::uint8_t> bytes;
-    if (!readFile(path, bytes)) return nullptr;
-    return loadMemory(path, bytes);
+    if (!readFile(path, bytes, problem)) return nullptr;
+    return loadMemory(path, bytes, problem);
 }
 
 std::shared_ptr<Texture> SdlTextures::loadMemory(const std::string& name,
-                                                 const std::vector<std::uint8_t>& bytes) {
-    std::uint32_t w = 0, h = 0;
-    if (checkPngHeader(bytes, w, h) != PngCheck::Ok) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+                                                 const std::vector<std::uint8_t>& bytes,
+                                                 ImageProblem& problem) {
+    std::vector<std::uint8_t> decodable;
+    const PngReport report = checkPng(bytes, &decodable);
+    switch (report.verdict) {
+        case PngVerdict::Ok:
+            break;
+        case PngVerdict::TooLarge:
+            problem = {"too large", report.problem};
+            return nullptr;
+        case PngVerdict::NotPng:
+        case PngVerdict::Broken:
+            problem = {"broken", report.problem};
+            return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(decodable.data(), int(decodable.size()));
     if (!rw) return nullptr;
     SDL_Surface* surface = IMG_LoadPNG_RW(rw);
     SDL_RWclose(rw);
+    if (!surface) problem = {"broken", std::string("the decoder refused it: ") + IMG_GetError()};
     return fromSurface(renderer_, surface, name);
 }
 

@@ -12,9 +12,9 @@ struct _TTF_Font;
 
 namespace eng {
 
-// Real textures for an SDL renderer: PNG files through SDL2_image's PNG decoder only (the header is
-// checked against the size cap first), text through SDL2_ttf. Textures belong to the renderer they
-// were made for and must be released before it.
+// Real textures for an SDL renderer: PNG files through SDL2_image's PNG decoder only (each file is
+// checked whole against damage and the size caps first, see png_check.h), text through SDL2_ttf. Textures
+// belong to the renderer they were made for and must be released before it.
 class SdlTextures : public TextureSource {
   public:
     explicit SdlTextures(SDL_Renderer* renderer);
@@ -22,9 +22,9 @@ class SdlTextures : public TextureSource {
     SdlTextures(const SdlTextures&) = delete;
     SdlTextures& operator=(const SdlTextures&) = delete;
 
-    std::shared_ptr<Texture> loadFile(const std::string& path) override;
-    std::shared_ptr<Texture> loadMemory(const std::string& name,
-                                        const std::vector<std::uint8_t>& bytes) override;
+    std::shared_ptr<Texture> loadFile(const std::string& path, ImageProblem& problem) override;
+    std::shared_ptr<Texture> loadMemory(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                                        ImageProblem& problem) override;
     std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath, float size,
                                         Color3B color) override;
 

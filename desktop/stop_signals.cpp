@@ -1,0 +1,43 @@
+#include "desktop/stop_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <initializer_list>
+
+namespace desktop {
+
+namespace {
+
+volatile sig_atomic_t stopAsked = 0;
+
+constexpr unsigned kGraceSeconds = 3;
+
+void onStop(int) {
+    stopAsked = 1;
+    // Only async-signal-safe calls here: SIGALRM's default action ends the program if the loops do not.
+    alarm(kGraceSeconds);
+}
+
+}  // namespace
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStop;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a wait for a script line on standard input returns, so the run can end. The
+    // handler is reset after the first signal, so the second one ends the program.
+    action.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        sigaction(sig, nullptr, &old);
+        // A signal ignored by whoever started the program (nohup, a background job) stays ignored.
+        if (old.sa_handler != SIG_IGN) sigaction(sig, &action, nullptr);
+    }
+}
+
+bool stopRequested() {
+    return stopAsked != 0;
+}
+
+}  // namespace desktop
