@@ -1,17 +1,12 @@
 #include "desktop/script_runner.h"
 
-#include "desktop/stop_signals.h"
-
 #include <cmath>
 
+#include "desktop/stop_signals.h"
 #include "engine/platform/sdl/input_trace.h"
 #include "engine/stage/stage.h"
 
 namespace desktop {
-
-void ScriptRunner::frames(long count) {
-    for (long i = 0; i < count && !stage_.hasEnded(); ++i) stage_.runFrame(dt_);
-}
 
 void ScriptRunner::frames(long count) {
     for (long i = 0; i < count && !stage_.hasEnded(); ++i) {

@@ -14,8 +14,8 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
+#include "engine/gfx/png_check.h"
 #include "engine/gfx/texture_cache.h"
-#include "engine/platform/sdl/png_header.h"
 #include "engine/platform/sdl/sdl_renderer.h"
 #include "engine/platform/sdl/sdl_textures.h"
 #include "engine/stage/stage.h"
@@ -144,8 +144,8 @@ bool fullScreen(const fs::path& file) {
     if (!f) return false;
     head.resize(std::fread(head.data(), 1, head.size(), f));
     std::fclose(f);
-    std::uint32_t w = 0, h = 0;
-    return eng::checkPngHeader(head, w, h) == eng::PngCheck::Ok && w == kW && h == kH;
+    const eng::PngReport header = eng::checkPngHeader(head);
+    return header.verdict == eng::PngVerdict::Ok && header.width == kW && header.height == kH;
 }
 
 // A smooth picture (neighbouring texels differ by about one step) whose edge fades out over 128 texels,
