@@ -178,7 +178,7 @@ TEST(MakeupVisits, AVisitStartsFromTheDefaultLookWhateverTheLastOneChose) {
     ASSERT_EQ(test::runningScreen(h), "Makeup_screen_playarea");
     EXPECT_EQ(p.look(), kDefaultLook);
     EXPECT_EQ(p.screen().toolPage(), 1);
-    EXPECT_EQ(p.screen().openCategory(), Makeup::kCategories);
+    EXPECT_EQ(p.screen().shownCategory(), Makeup::kCategories);
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(MakeupPanel, EveryCategoryOpensFromItsPageWithItsFirstFiveAndPagesToTheRe
         EXPECT_EQ(h.effectsPlayed(),
                   std::vector<std::string>{c == Makeup::kEarring ? "click.mp3" : "tap_sound.mp3"})
             << p.category(c).name;
-        EXPECT_EQ(p.screen().openCategory(), c);
+        EXPECT_EQ(p.screen().shownCategory(), c);
         EXPECT_EQ(shownThumbs(), thumbsOf(c, 1, 5));
         expectInSlots(c, 1, 5);
         EXPECT_TRUE(onScreen(*h.find("next_button")));
@@ -230,7 +230,7 @@ TEST_F(MakeupPanel, TappingTheOpenCategorysButtonDoesNothing) {
     EXPECT_TRUE(h.stage().dispatcher().isEnabled());
     h.advance(1);
     EXPECT_EQ(p.thumb(Makeup::kEyelash, 1)->position(), lash1);
-    EXPECT_EQ(p.screen().openCategory(), Makeup::kEyelash);
+    EXPECT_EQ(p.screen().shownCategory(), Makeup::kEyelash);
 }
 
 TEST_F(MakeupPanel, TwoQuickNextTapsCountTwoAndLaterArrowTapsMoveOnlyTheArrows) {

@@ -67,7 +67,7 @@ void Makeup_screen_playarea::addThumbnails() {
     }
 }
 
-Makeup_screen_playarea::CategoryId Makeup_screen_playarea::openCategory() const {
+Makeup_screen_playarea::CategoryId Makeup_screen_playarea::shownCategory() const {
     for (int id = 0; id < kCategories; ++id) {
         if (this->*kCategoryTable[id].open) return static_cast<CategoryId>(id);
     }

@@ -50,7 +50,7 @@ class Makeup_screen_playarea : public Screen {
     int panelPage() const { return panel_page; }
     int toolPage() const { return tool_page; }
     // The category the item panel shows, or kCategories before the first one opens.
-    CategoryId openCategory() const;
+    CategoryId shownCategory() const;
 
   protected:
     bool onTouchBegan(const eng::Touch& touch) override;

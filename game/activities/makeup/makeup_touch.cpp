@@ -106,7 +106,7 @@ void Makeup_screen_playarea::turnPanelForward() {
     slide(back_button, {716, 1000}, kArrowSeconds);
     ++panel_page;
     playSound("click.mp3");
-    const CategoryId shown = openCategory();
+    const CategoryId shown = shownCategory();
     if (shown != kCategories && panel_page == 1) {
         (this->*kCategoryTable[shown].items).turnForward(kCategoryTable[shown].roads);
     }
@@ -117,7 +117,7 @@ void Makeup_screen_playarea::turnPanelBack() {
     slide(next_button, {726.437f, 370}, kArrowSeconds);
     --panel_page;
     playSound("click.mp3");
-    const CategoryId shown = openCategory();
+    const CategoryId shown = shownCategory();
     if (shown != kCategories && panel_page == 0) {
         (this->*kCategoryTable[shown].items).turnBack(kCategoryTable[shown].roads);
     }
