@@ -19,14 +19,14 @@ Layer::Layer() {
 
 void Layer::onKeyReleased(KeyCode) {}
 
-ColorLayer::ColorLayer(Color4B color) {
+ColorLayer::ColorLayer(Color4B color) : fillAlpha_(color.a) {
     setColor({color.r, color.g, color.b});
-    setOpacity(color.a);
 }
 
 void ColorLayer::draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity) {
     const Color3B c = color();
-    renderer.fillRect(contentSize(), transform, Color4B{c.r, c.g, c.b, opacity});
+    const auto alpha = static_cast<std::uint8_t>(unsigned{fillAlpha_} * opacity / 255);
+    renderer.fillRect(contentSize(), transform, Color4B{c.r, c.g, c.b, alpha});
 }
 
 }  // namespace eng

@@ -38,13 +38,18 @@ class Layer : public Node {
     bool touchEnabled_ = false;
 };
 
-// A layer filled with one colour; the colour's alpha becomes the layer's opacity.
+// A layer filled with one colour. The colour's alpha is the fill's own, under the layer's opacity: a
+// fully transparent layer still shows its children (a plain sliding container).
 class ColorLayer : public Layer {
   public:
     explicit ColorLayer(Color4B color = {0, 0, 0, 0});
     static std::unique_ptr<ColorLayer> create(Color4B color) { return make<ColorLayer>(color); }
     const char* className() const override { return "ColorLayer"; }
+    std::uint8_t fillAlpha() const { return fillAlpha_; }
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity) override;
+
+  private:
+    std::uint8_t fillAlpha_;
 };
 
 }  // namespace eng

@@ -117,7 +117,7 @@ class RecordingRenderer : public eng::Renderer {
 };
 
 TEST_F(Geometry, DrawOrderFollowsZThenOrderOfAddingAndOpacityCascades) {
-    eng::ColorLayer* back = scene->addChild(eng::ColorLayer::create({0, 0, 0, 200}));
+    eng::ColorLayer* back = scene->addChild(eng::ColorLayer::create({0, 0, 0, 255}));
     back->setOpacity(100);
     eng::Sprite* parent = addSprite(*back, "box.png", {0, 0});
     addSprite(*parent, "small.png", {0, 0}, 0);
@@ -140,6 +140,21 @@ TEST_F(Geometry, DrawOrderFollowsZThenOrderOfAddingAndOpacityCascades) {
     renderer.drawn.clear();
     eng::drawTree(*scene, renderer);
     EXPECT_EQ(renderer.drawn, std::vector<std::string>{"fill 100"});
+}
+
+// A sliding container is a fully transparent colour layer: its colour's alpha is its fill's alone.
+TEST_F(Geometry, AColourLayersAlphaTintsItsFillNotItsChildren) {
+    eng::ColorLayer* strip = scene->addChild(eng::ColorLayer::create({0, 0, 0, 0}));
+    eng::ColorLayer* shade = scene->addChild(eng::ColorLayer::create({0, 0, 0, 200}));
+    shade->setOpacity(128);
+    addSprite(*strip, "box.png", {0, 0});
+    addSprite(*shade, "small.png", {0, 0});
+
+    RecordingRenderer renderer;
+    eng::drawTree(*scene, renderer);
+    EXPECT_EQ(renderer.drawn,
+              (std::vector<std::string>{"fill 0", "box.png 255", "fill 100", "small.png 128"}));
+    EXPECT_EQ(strip->opacity(), 255);
 }
 
 TEST_F(Geometry, MenuOpacityDimsItsButton) {

@@ -1,18 +1,123 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "engine/core/scene.h"
-#include "game/screens/activity_stand_in.h"
+#include "engine/core/sprite.h"
+#include "game/activities/spa/spa_steps.h"
+#include "game/app/screen.h"
 
-// Stand-in for the spa activity: its background and settings panel, which it also makes the
-// process-wide spa panel.
-class spa_screen_playarea : public ActivityStandIn {
+namespace eng {
+class ParticleSystem;
+}
+
+// The spa: a face treatment of fifteen guided steps. The tool of the current step is dragged from a
+// sliding five-page tool panel onto the face; progress lives in the opacity of the cream masks and the
+// scale of the water drops, pimples, marks and stray brow hairs. After the last step the settings
+// panel folds out so the child can go on.
+class spa_screen_playarea : public Screen {
   public:
-    spa_screen_playarea();
     ~spa_screen_playarea() override;
     static std::unique_ptr<spa_screen_playarea> create() { return eng::make<spa_screen_playarea>(); }
     static std::unique_ptr<eng::Scene> createScene() { return sceneWith<spa_screen_playarea>(); }
     bool init() override;
     const char* className() const override { return "spa_screen_playarea"; }
+
+    // Builds the tool panel with its fifteen tools; the argument is not used.
+    void TOOL_PANEL(float dt);
+    // Step celebration: a chime and stars swirling in to the face.
+    void complition_particle();
+    // One-shot timer targets: touch comes back after a pause.
+    void settouchenable_true(float dt);
+    // One-shot timer targets of the cucumber steps: the right slice next, then both slices off.
+    void cucumber_method(float dt);
+    void cucumber_method2(float dt);
+
+    // What the treatment has reached, for the scene's readers (tests, the desktop's notes).
+    int toolNeedToUse() const { return tool_needto_use; }
+    int toolUsing() const { return tool_using; }
+    int panelPage() const { return panel_page; }
+    int loopSoundState() const { return loop_sound_state; }
+
+  protected:
+    bool onTouchBegan(const eng::Touch& touch) override;
+    void onTouchMoved(const eng::Touch& touch) override;
+    void onTouchEnded(const eng::Touch& touch) override;
+    void onBackKey() override;
+
+  private:
+    using Sprites = std::array<eng::Sprite*, spa::kSteps + 1>;  // by step, index 0 unused
+
+    // Building, in the order of adding.
+    void addFace();
+    void addFirstTool();
+    void addWaterDrops();
+    void addTools();
+    eng::Sprite* addSprite(const std::string& name, const char* file, eng::Vec2 at, eng::Vec2 scale, int z);
+    eng::ParticleSystem* addEffect(const std::string& name, const char* file, eng::Vec2 at, int z);
+
+    // Shared by the handlers.
+    eng::Vec2 spot(const spa::Spot& s) const;
+    void touchPause(float seconds);
+    void hintPulse(int step);
+    void nextPage();
+    void previousPage();
+    eng::Sprite* targetOf(int step) const;
+
+    // Touch-down.
+    void pickUp(int step);
+    // Touch-move: one function per tool family.
+    void cream(int step, eng::Vec2 f);
+    void shower(int step, eng::Vec2 f);
+    void towel(int step, eng::Vec2 f);
+    void cucumber(int step, eng::Vec2 f);
+    void remover(int step, eng::Vec2 f);
+    void tweezers(int step, eng::Vec2 f);
+    void steamer(int step, eng::Vec2 f);
+    void followTool(int step, eng::Vec2 f);
+    void parkTool(int step, float markerDrop);
+    void finishStep(int step);
+    eng::ParticleSystem* sprayOf(int step) const;
+    const std::array<eng::Sprite*, 7>& spotsOf(int step) const;
+    bool allDrops(float scale) const;
+    bool spotsGone(int step) const;
+    bool hairsGone() const;
+    // Touch-up.
+    void putDown(int step);
+    bool isDone(int step) const;
+
+    eng::Sprite* background = nullptr;
+    eng::ParticleSystem* finish_effect = nullptr;
+    eng::Sprite* character = nullptr;
+    eng::Sprite* head_towel = nullptr;
+    eng::Sprite* character_overlay = nullptr;
+    eng::Sprite* dirt_mask = nullptr;
+    std::array<eng::Sprite*, 7> pimples{};      // 1 to 6
+    std::array<eng::Sprite*, 7> pimple_dots{};  // 1 to 6
+    int panel_page = 0;
+    eng::Sprite* next_button = nullptr;
+    eng::Sprite* back_button = nullptr;
+    eng::Sprite* panel_backdrop_2 = nullptr;
+    eng::Sprite* panel_backdrop = nullptr;
+    std::array<eng::Sprite*, 6> brow_hairs{};  // left 1, 2, 3, right 1, 2, 3
+    eng::Sprite* face_mask = nullptr;
+    int loop_sound_state = 1;
+    std::array<eng::Sprite*, 11> water_drops{};  // 1 to 10
+    eng::ParticleSystem* eyebrow_effect = nullptr;
+    eng::ParticleSystem* steam = nullptr;
+    eng::Sprite* plate = nullptr;
+    eng::Sprite* eye_cucumber_left = nullptr;
+    eng::Sprite* eye_cucumber_right = nullptr;
+    eng::Sprite* face_mask_2 = nullptr;
+    eng::Sprite* video_button = nullptr;
+    eng::ColorLayer* tool_panel = nullptr;
+    int tool_needto_use = 0;
+    int tool_using = 0;
+    float touch_delay = 0;
+
+    Sprites panel_tool{};
+    Sprites use_tool{};
+    Sprites marker{};
+    std::array<eng::ParticleSystem*, spa::kSteps + 1> spray{};
 };

@@ -1,0 +1,109 @@
+// Touch-up: the tool of the current step is put down and the step finishes here if its work was done
+// with no move after it. The two cucumber timers end the cucumber steps.
+#include "engine/core/log.h"
+#include "engine/fx/particle_system.h"
+#include "game/activities/spa/spa_screen_playarea.h"
+#include "game/screens/sound.h"
+
+using spa::Family;
+using spa::step;
+
+namespace {
+
+constexpr eng::Vec2 kOutOfSight{2000, 2000};  // points
+constexpr float kSlicesOffPause = 0.8f;
+
+}  // namespace
+
+// Every block whose step is current runs, so a block that finishes its step lets the next one run too.
+void spa_screen_playarea::onTouchEnded(const eng::Touch& touch) {
+    for (int s = 1; s <= spa::kSteps; ++s) {
+        if (tool_needto_use != s) continue;
+        putDown(s);
+        if (step(s).family == Family::Cucumber) continue;
+        const spa::UpFinish& up = step(s).up;
+        if (isDone(s)) {
+            if (up.stopsFirst) stopAllSounds();
+            if (up.sound) playSound(up.sound);
+            if (up.advances) tool_needto_use = s + 1;
+            if (up.pause > 0) touchPause(up.pause);
+        }
+        tool_using = spa::kNoTool;
+    }
+    eng::log("TOOL USING =%d", tool_using);
+    eng::log("tool_needto_use =%d", tool_needto_use);
+    Screen::onTouchEnded(touch);
+}
+
+eng::ParticleSystem* spa_screen_playarea::sprayOf(int s) const {
+    if (step(s).family == Family::Steamer) return steam;
+    return step(s).spray ? spray[s] : nullptr;
+}
+
+// The tool in hand with its marker and spray or steam goes to its park below the screen. A marker
+// with no park of its own goes where the tool went, dropped by the given points.
+void spa_screen_playarea::parkTool(int s, float markerDrop) {
+    const spa::Step& tool = step(s);
+    use_tool[s]->setPosition(spot(tool.park));
+    if (tool.marker)
+        marker[s]->setPosition(tool.markerPark ? spot(*tool.markerPark)
+                                               : use_tool[s]->position() - eng::Vec2{0, markerDrop});
+    if (eng::ParticleSystem* follower = sprayOf(s); follower && tool.sprayPark)
+        follower->setPosition(spot(*tool.sprayPark));
+}
+
+void spa_screen_playarea::putDown(int s) {
+    const spa::Step& tool = step(s);
+    panel_tool[s]->setPosition(spot(tool.home));
+    if (tool.family == Family::Cucumber) {
+        use_tool[s]->setPosition(kOutOfSight);
+        return;
+    }
+    // The removers and the tweezers play no loop, so they leave its state alone.
+    if (tool.family != Family::Remover && tool.family != Family::Tweezers) loop_sound_state = 1;
+    stopAllSounds();
+    parkTool(s, tool.upMarkerDrop);
+    if (tool.family != Family::Steamer) character_overlay->setVisible(false);
+}
+
+bool spa_screen_playarea::isDone(int s) const {
+    switch (step(s).family) {
+        case Family::Cream:
+            return targetOf(s)->opacity() == 255;
+        case Family::Shower:
+            return targetOf(s) ? targetOf(s)->opacity() == 0 : allDrops(1);
+        case Family::Towel:
+            return allDrops(0);
+        case Family::Remover:
+            return spotsGone(s);
+        case Family::Tweezers:
+            return hairsGone();
+        case Family::Steamer:
+            return allDrops(1);
+        case Family::Cucumber:
+            break;
+    }
+    return false;
+}
+
+// The left slice rests on its eye for a second; then the right slice is next.
+void spa_screen_playarea::cucumber_method(float) {
+    tool_needto_use = 8;
+    character_overlay->setVisible(false);
+    panel_tool[7]->setPosition(kOutOfSight);
+    hintPulse(8);
+}
+
+// Both slices have rested; they leave the face for good and the shower comes next.
+void spa_screen_playarea::cucumber_method2(float) {
+    tool_needto_use = 9;
+    character_overlay->setVisible(false);
+    playSound("cool.mp3");
+    use_tool[8]->setVisible(false);
+    eye_cucumber_right->setVisible(false);
+    use_tool[7]->setVisible(false);
+    eye_cucumber_left->setVisible(false);
+    panel_tool[8]->setPosition(kOutOfSight);
+    complition_particle();
+    touchPause(kSlicesOffPause);
+}
