@@ -24,4 +24,8 @@ void drawTree(Node& root, Renderer& renderer) {
     drawNode(root, renderer, AffineTransform::identity(), 255);
 }
 
+void drawTree(Node& root, Renderer& renderer, const AffineTransform& base, std::uint8_t opacity) {
+    drawNode(root, renderer, base, opacity);
+}
+
 }  // namespace eng

@@ -40,10 +40,14 @@ class Renderer {
     virtual std::shared_ptr<Texture> createTarget(int width, int height) = 0;
     virtual void pushTarget(const std::shared_ptr<Texture>& target) = 0;
     virtual void popTarget() = 0;
+    // Limits drawing to a canvas rectangle of the current target until called again; null: no limit.
+    virtual void setClip(const Rect* canvasRect) = 0;
 };
 
 // Draws a node tree: each visible node's draw() under its transform and displayed opacity, children in
 // (z-order, order of adding).
 void drawTree(Node& root, Renderer& renderer);
+// The same under a parent transform and opacity (a transition placing a scene).
+void drawTree(Node& root, Renderer& renderer, const AffineTransform& base, std::uint8_t opacity);
 
 }  // namespace eng

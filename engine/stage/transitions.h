@@ -6,6 +6,9 @@
 
 namespace eng {
 
+class Renderer;
+struct Texture;
+
 // A scene that hands over from the outgoing to the incoming scene over its duration. It switches the
 // dispatcher off at its start and on at its end. During it the incoming scene runs (its actions and
 // timers advance) and the outgoing scene is frozen; at its end the incoming scene becomes the running
@@ -23,7 +26,7 @@ class TransitionScene : public Scene {
     Scene* incoming() const { return incoming_.get(); }
     Scene* outgoing() const { return outgoing_.get(); }
 
-    // Composites the outgoing and incoming scenes through off-screen targets (transitions_draw.cpp).
+    // Pastes the outgoing scene, captured once, and draws the incoming one (transitions_draw.cpp).
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity) override;
 
     // Stage internals.
@@ -38,6 +41,8 @@ class TransitionScene : public Scene {
     double elapsed_ = 0;
     std::unique_ptr<Scene> incoming_;
     std::unique_ptr<Scene> outgoing_;
+    std::shared_ptr<Texture> frozen_;  // the outgoing scene as it stopped
+    const Renderer* frozenBy_ = nullptr;
 };
 
 std::unique_ptr<TransitionScene> moveInLeft(float duration, std::unique_ptr<Scene> scene);

@@ -37,44 +37,56 @@ void paste(Renderer& r, const std::shared_ptr<Texture>& t, const Rect& src, cons
     if (t) r.drawTexture(*t, src, src.size, where, tint, BlendMode::Normal);
 }
 
+void drawScene(Scene* scene, Renderer& r, const AffineTransform& where, std::uint8_t opacity) {
+    if (scene) drawTree(*scene, r, where, opacity);
+}
+
+// The incoming scene drawn only inside a canvas rectangle.
+void drawClipped(Scene* scene, Renderer& r, const Rect& clip, const AffineTransform& where,
+                 std::uint8_t opacity) {
+    if (clip.size.width <= 0 || clip.size.height <= 0) return;
+    r.setClip(&clip);
+    drawScene(scene, r, where, opacity);
+    r.setClip(nullptr);
+}
+
 }  // namespace
 
+// The outgoing scene is frozen, so it is drawn off-screen once and pasted; the incoming one runs and is
+// drawn directly where it shows. A frame thus costs about one frame of the incoming scene.
 void TransitionScene::draw(Renderer& r, const AffineTransform& transform, std::uint8_t opacity) {
     const float p = std::clamp(progress(), 0.0f, 1.0f);
-    const auto from = capture(outgoing(), r);
-    const auto to = capture(incoming(), r);
+    if (frozenBy_ != &r) {
+        frozen_ = capture(outgoing(), r);
+        frozenBy_ = &r;
+    }
     const Color4B plain{255, 255, 255, opacity};
     const Rect whole(0, 0, kW, kH);
     switch (kind()) {
         case Kind::MoveInLeft:
-            paste(r, from, whole, transform, plain);
-            paste(r, to, whole, transform * translation(-kW * (1 - p), 0), plain);
+            paste(r, frozen_, whole, transform, plain);
+            drawScene(incoming(), r, transform * translation(-kW * (1 - p), 0), opacity);
             break;
         case Kind::MoveInRight:
-            paste(r, from, whole, transform, plain);
-            paste(r, to, whole, transform * translation(kW * (1 - p), 0), plain);
+            paste(r, frozen_, whole, transform, plain);
+            drawScene(incoming(), r, transform * translation(kW * (1 - p), 0), opacity);
             break;
-        case Kind::ProgressVertical: {
-            // The new scene is uncovered from the bottom up. Source rectangles are in target pixels,
-            // origin top left, so the bottom band starts at kH · (1 − p).
-            paste(r, from, whole, transform, plain);
-            const float h = kH * p;
-            if (h > 0) paste(r, to, Rect(0, kH - h, kW, h), transform, plain);
+        case Kind::ProgressVertical:
+            // The new scene is uncovered from the bottom up.
+            paste(r, frozen_, whole, transform, plain);
+            drawClipped(incoming(), r, Rect(0, 0, kW, kH * p), transform, opacity);
             break;
-        }
-        case Kind::ProgressHorizontal: {
-            paste(r, from, whole, transform, plain);
-            const float w = kW * p;
-            if (w > 0) paste(r, to, Rect(0, 0, w, kH), transform, plain);
+        case Kind::ProgressHorizontal:
+            paste(r, frozen_, whole, transform, plain);
+            drawClipped(incoming(), r, Rect(0, 0, kW * p, kH), transform, opacity);
             break;
-        }
         case Kind::PageTurnBackward: {
             // The old page folds away towards the right edge, darkening as it turns, over the new one.
-            paste(r, to, whole, transform, plain);
+            drawScene(incoming(), r, transform, opacity);
             const float width = kW * (1 - p);
             if (width <= 0) break;
             const std::uint8_t shade = std::uint8_t(255 - kTurnedPageShade * p);
-            paste(r, from, whole, transform * scaling(width / kW, 1, kW - width, 0),
+            paste(r, frozen_, whole, transform * scaling(width / kW, 1, kW - width, 0),
                   {shade, shade, shade, opacity});
             const float band = std::min(kFoldShade, width);
             r.fillRect({band, kH}, transform * translation(kW - width, 0),

@@ -114,6 +114,7 @@ class RecordingRenderer : public eng::Renderer {
     std::shared_ptr<eng::Texture> createTarget(int, int) override { return nullptr; }
     void pushTarget(const std::shared_ptr<eng::Texture>&) override {}
     void popTarget() override {}
+    void setClip(const eng::Rect*) override {}
 };
 
 TEST_F(Geometry, DrawOrderFollowsZThenOrderOfAddingAndOpacityCascades) {

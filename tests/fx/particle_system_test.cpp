@@ -42,6 +42,7 @@ class CapturingRenderer : public eng::Renderer {
     std::shared_ptr<eng::Texture> createTarget(int, int) override { return nullptr; }
     void pushTarget(const std::shared_ptr<eng::Texture>&) override {}
     void popTarget() override {}
+    void setClip(const eng::Rect*) override {}
 };
 
 // Centre of each quad of a batch.

@@ -90,9 +90,8 @@ class EngineOn {
         place(*sprite);
         renderer_.beginFrame({kClear.r, kClear.g, kClear.b, kClear.a});
         eng::drawTree(*scene, renderer_);
-        Pixels pixels = readPixels(renderer_.sdl());
         renderer_.endFrame();
-        return pixels;
+        return readPixels(renderer_.sdl());
     }
 
   private:

@@ -19,10 +19,8 @@ SDL_Color sdlColor(Color4B c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
 }
 
-}  // namespace
-
 // Quads are split along the diagonal from their second to their fourth corner: that is the pair of
-// triangles SDL's software renderer recognises as a rectangle.
+// triangles SDL's software renderer recognises as a rectangle and copies.
 constexpr std::array<int, 6> kQuadIndices{0, 1, 3, 1, 2, 3};
 
 // An unturned, unmirrored transform: the quad is a rectangle that a plain copy or fill draws the same.
@@ -30,10 +28,13 @@ bool upright(const AffineTransform& t) {
     return t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0;
 }
 
+}  // namespace
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size canvas) : renderer_(renderer), canvas_(canvas) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    readTargetSize();
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -52,92 +53,123 @@ std::shared_ptr<Texture> SdlRenderer::wrap(SDL_Texture* texture, std::string nam
     return t;
 }
 
-void SdlRenderer::targetSize(float& width, float& height) const {
+// The canvas-to-pixel scale of the current target, read when the target changes (and once per frame
+// for the window, which may have been resized), not for every quad.
+void SdlRenderer::readTargetSize() {
+    float w = 0, h = 0;
     if (!targets_.empty()) {
-        width = float(targets_.back()->width);
-        height = float(targets_.back()->height);
-        return;
+        w = float(targets_.back()->width);
+        h = float(targets_.back()->height);
+    } else {
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        w = float(pw);
+        h = float(ph);
     }
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    width = float(w);
-    height = float(h);
+    kx_ = w / canvas_.width;
+    ky_ = h / canvas_.height;
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
     targets_.clear();
+    batch_.clear();
+    counts_ = {};
     SDL_SetRenderTarget(renderer_, nullptr);
+    readTargetSize();
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::endFrame() {
+    flush();
     if (presents_) SDL_RenderPresent(renderer_);
 }
 
-// The canvas rectangle (x, y up, w, h) in target pixels (y down).
-SDL_FRect SdlRenderer::toTarget(float x, float y, float w, float h) const {
-    float tw = 0, th = 0;
-    targetSize(tw, th);
-    const float kx = tw / canvas_.width, ky = th / canvas_.height;
-    return SDL_FRect{x * kx, (canvas_.height - y - h) * ky, w * kx, h * ky};
+SDL_Vertex SdlRenderer::toTarget(const Vertex& v) const {
+    return SDL_Vertex{SDL_FPoint{v.position.x * kx_, (canvas_.height - v.position.y) * ky_},
+                      sdlColor(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
 }
 
-// Converts canvas vertices to target pixels and hands them to SDL in one call.
-void SdlRenderer::geometry(const Texture* texture, std::span<const Vertex> vertices,
-                           std::span<const int> indices) {
-    float w = 0, h = 0;
-    targetSize(w, h);
-    const float kx = w / canvas_.width, ky = h / canvas_.height;
-    scratch_.resize(vertices.size());
-    SDL_Vertex* out = scratch_.data();
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex& v = vertices[i];
-        out[i].position = SDL_FPoint{v.position.x * kx, (canvas_.height - v.position.y) * ky};
-        out[i].color = sdlColor(v.color);
-        out[i].tex_coord = SDL_FPoint{v.uv.x, v.uv.y};
-    }
+SDL_FRect SdlRenderer::toTarget(float x, float y, float w, float h) const {
+    return SDL_FRect{x * kx_, (canvas_.height - y - h) * ky_, w * kx_, h * ky_};
+}
+
+// Consecutive triangles of one texture and blend mode wait here and go to SDL in one call.
+void SdlRenderer::add(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
+                      std::span<const int> indices) {
     SDL_Texture* tex = texture ? sdlTexture(*texture) : nullptr;
-    const SDL_Vertex* drawn = out;
-    const int* drawnIndices = indices.data();
-    int vertexCount = int(vertices.size()), indexCount = int(indices.size());
-    if (software_ && tex &&
-        needsSoftwareSplit(out, indices.data(), indexCount, texture->width, texture->height)) {
+    if (!batch_.vertices.empty() && (batch_.texture != tex || batch_.blend != blend)) flush();
+    if (batch_.vertices.empty()) {
+        batch_.texture = tex;
+        // Held until the batch is drawn: a transition's target may be let go before that.
+        batch_.keepAlive = texture ? texture->handle : nullptr;
+        batch_.width = texture ? texture->width : 0;
+        batch_.height = texture ? texture->height : 0;
+        batch_.blend = blend;
+    }
+    const int base = int(batch_.vertices.size());
+    for (const Vertex& v : vertices) batch_.vertices.push_back(toTarget(v));
+    for (int i : indices) batch_.indices.push_back(base + i);
+}
+
+void SdlRenderer::flush() {
+    if (batch_.vertices.empty()) return;
+    if (batch_.texture)
+        SDL_SetTextureBlendMode(batch_.texture, sdlBlend(batch_.blend));
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batch_.blend));
+    const SDL_Vertex* vertices = batch_.vertices.data();
+    const int* indices = batch_.indices.data();
+    int vertexCount = int(batch_.vertices.size()), indexCount = int(batch_.indices.size());
+    if (software_ && batch_.texture &&
+        needsSoftwareSplit(vertices, indices, indexCount, batch_.width, batch_.height)) {
         splitVertices_.clear();
         splitIndices_.clear();
-        splitForSoftwareFiller(out, indices.data(), indexCount, texture->width, texture->height,
-                               splitVertices_, splitIndices_);
-        drawn = splitVertices_.data();
-        drawnIndices = splitIndices_.data();
+        splitForSoftwareFiller(vertices, indices, indexCount, batch_.width, batch_.height, splitVertices_,
+                               splitIndices_);
+        vertices = splitVertices_.data();
+        indices = splitIndices_.data();
         vertexCount = int(splitVertices_.size());
         indexCount = int(splitIndices_.size());
     }
-    if (SDL_RenderGeometry(renderer_, tex, drawn, vertexCount, drawnIndices, indexCount) != 0)
+    if (SDL_RenderGeometry(renderer_, batch_.texture, vertices, vertexCount, indices, indexCount) != 0)
         logWarning("SDL_RenderGeometry failed: %s", SDL_GetError());
+    ++counts_.drawCalls;
+    if (!batch_.texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    batch_.clear();
+}
+
+void SdlRenderer::Batch::clear() {
+    vertices.clear();
+    indices.clear();
+    texture = nullptr;
+    keepAlive.reset();
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size contentSize,
                               const AffineTransform& transform, Color4B tint, BlendMode blend) {
     SDL_Texture* tex = sdlTexture(texture);
     if (!tex || texture.width <= 0 || texture.height <= 0) return;
-    SDL_SetTextureBlendMode(tex, sdlBlend(blend));
-    const float u0 = src.origin.x / float(texture.width),
-                u1 = (src.origin.x + src.size.width) / float(texture.width);
-    const float v0 = src.origin.y / float(texture.height),
-                v1 = (src.origin.y + src.size.height) / float(texture.height);
     const float cw = contentSize.width, ch = contentSize.height;
     // The software renderer blits a plain copy far faster than it fills two textured triangles.
     if (software_ && upright(transform)) {
+        flush();
         const SDL_Rect from{int(src.origin.x), int(src.origin.y), int(src.size.width), int(src.size.height)};
         const SDL_FRect to = toTarget(transform.tx, transform.ty, cw * transform.a, ch * transform.d);
+        SDL_SetTextureBlendMode(tex, sdlBlend(blend));
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, tint.a);
         if (SDL_RenderCopyF(renderer_, tex, &from, &to) != 0)
             logWarning("SDL_RenderCopyF failed: %s", SDL_GetError());
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+        ++counts_.drawCalls;
         return;
     }
+    const float u0 = src.origin.x / float(texture.width),
+                u1 = (src.origin.x + src.size.width) / float(texture.width);
+    const float v0 = src.origin.y / float(texture.height),
+                v1 = (src.origin.y + src.size.height) / float(texture.height);
     // Content space has y up, so its bottom edge takes the image's bottom row (v1).
     const std::array<Vertex, 4> quad{{
         {transform.apply(Vec2{0, 0}), tint, {u0, v1}},
@@ -145,17 +177,18 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
         {transform.apply(Vec2{cw, ch}), tint, {u1, v0}},
         {transform.apply(Vec2{0, ch}), tint, {u0, v0}},
     }};
-    geometry(&texture, quad, kQuadIndices);
+    add(&texture, blend, quad, kQuadIndices);
 }
 
 void SdlRenderer::fillRect(Size size, const AffineTransform& transform, Color4B color) {
     if (color.a == 0) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (software_ && upright(transform)) {
+        flush();
         const SDL_FRect to =
             toTarget(transform.tx, transform.ty, size.width * transform.a, size.height * transform.d);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &to);
+        ++counts_.drawCalls;
         return;
     }
     const std::array<Vertex, 4> quad{{
@@ -164,7 +197,7 @@ void SdlRenderer::fillRect(Size size, const AffineTransform& transform, Color4B 
         {transform.apply(Vec2{size.width, size.height}), color, {}},
         {transform.apply(Vec2{0, size.height}), color, {}},
     }};
-    geometry(nullptr, quad, kQuadIndices);
+    add(nullptr, BlendMode::Normal, quad, kQuadIndices);
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
@@ -172,17 +205,11 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
     if (vertices.empty() || indices.empty()) return;
     for (int i : indices)
         if (i < 0 || std::size_t(i) >= vertices.size()) return;
-    SDL_Texture* tex = texture ? sdlTexture(*texture) : nullptr;
-    if (tex)
-        SDL_SetTextureBlendMode(tex, sdlBlend(blend));
-    else
-        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
-    geometry(tex ? texture : nullptr, vertices, indices);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    add(texture && sdlTexture(*texture) ? texture : nullptr, blend, vertices, indices);
 }
 
-// A transition asks for two canvas-sized targets every frame; a target that nobody holds any more is
-// handed out again instead of making a new texture each time.
+// A transition asks for canvas-sized targets; a target that nobody holds any more is handed out again
+// instead of making a new texture each time.
 std::shared_ptr<Texture> SdlRenderer::createTarget(int width, int height) {
     for (const auto& spare : ownTargets_)
         if (spare.use_count() == 1 && spare->width == width && spare->height == height) return spare;
@@ -202,16 +229,33 @@ std::shared_ptr<Texture> SdlRenderer::createTarget(int width, int height) {
 
 void SdlRenderer::pushTarget(const std::shared_ptr<Texture>& target) {
     if (!target || !sdlTexture(*target)) return;
+    flush();
     targets_.push_back(target);
     SDL_SetRenderTarget(renderer_, sdlTexture(*target));
+    readTargetSize();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::popTarget() {
     if (targets_.empty()) return;
+    flush();
     targets_.pop_back();
     SDL_SetRenderTarget(renderer_, targets_.empty() ? nullptr : sdlTexture(*targets_.back()));
+    readTargetSize();
+}
+
+void SdlRenderer::setClip(const Rect* canvasRect) {
+    flush();
+    if (!canvasRect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_FRect f =
+        toTarget(canvasRect->origin.x, canvasRect->origin.y, canvasRect->size.width, canvasRect->size.height);
+    const SDL_Rect clip{int(SDL_floorf(f.x + 0.5f)), int(SDL_floorf(f.y + 0.5f)), int(SDL_floorf(f.w + 0.5f)),
+                        int(SDL_floorf(f.h + 0.5f))};
+    SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 }  // namespace eng

@@ -14,9 +14,10 @@ namespace eng {
 
 // The engine's renderer over an SDL_Renderer (window or software surface). The 768 × 1024 canvas
 // (y up) is mapped onto the current target (y down) with exact fit; quads go through SDL_RenderGeometry
-// so rotation, scale and parent transforms are drawn as they are, not approximated. On the software
-// renderer upright quads are copied or filled instead (the same pixels, far quicker), and large
-// textured triangles are split so SDL's filler draws them right (software_triangles.h).
+// so rotation, scale and parent transforms are drawn as they are, not approximated, and consecutive
+// quads and triangles of one texture and blend mode go in one call. On the software renderer upright
+// quads are copied or filled instead (the same pixels, far quicker), and large textured triangles are
+// split so SDL's filler draws them right (software_triangles.h).
 class SdlRenderer : public Renderer {
   public:
     // Does not own the SDL renderer.
@@ -35,6 +36,10 @@ class SdlRenderer : public Renderer {
     // The target starts cleared to transparent on each push.
     void pushTarget(const std::shared_ptr<Texture>& target) override;
     void popTarget() override;
+    void setClip(const Rect* canvasRect) override;
+
+    // Calls into SDL that drew something since the frame began.
+    int drawCalls() const { return counts_.drawCalls; }
 
     SDL_Renderer* sdl() const { return renderer_; }
     // Present after each frame (windows); a software surface is read instead.
@@ -46,9 +51,25 @@ class SdlRenderer : public Renderer {
     static std::shared_ptr<Texture> wrap(SDL_Texture* texture, std::string name, int width, int height);
 
   private:
-    void targetSize(float& width, float& height) const;
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        std::shared_ptr<void> keepAlive;
+        int width = 0, height = 0;
+        BlendMode blend = BlendMode::Normal;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void clear();
+    };
+    struct Counts {
+        int drawCalls = 0;
+    };
+
+    void readTargetSize();
+    SDL_Vertex toTarget(const Vertex& v) const;
     SDL_FRect toTarget(float x, float y, float w, float h) const;
-    void geometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    void add(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
+             std::span<const int> indices);
+    void flush();
 
     SDL_Renderer* renderer_;
     Size canvas_;
@@ -56,7 +77,9 @@ class SdlRenderer : public Renderer {
     std::vector<std::shared_ptr<Texture>> targets_;     // pushed, innermost last
     std::vector<std::shared_ptr<Texture>> ownTargets_;  // made by createTarget, in use or spare
     bool software_ = false;
-    std::vector<SDL_Vertex> scratch_;
+    float kx_ = 1, ky_ = 1;  // canvas units to pixels of the current target
+    Batch batch_;
+    Counts counts_;
     std::vector<SDL_Vertex> splitVertices_;
     std::vector<int> splitIndices_;
 };
