@@ -128,6 +128,20 @@ const std::vector<Flag>& flags() {
          [](Options& o, const std::string& v) { return setPath(o.outDir, v, Want::NewOrFolder); }},
         {"--engine-demo", nullptr, "run the engine's demo scene instead of the game",
          [](Options& o, const std::string&) { return (o.engineDemo = true, std::string{}); }},
+        {"--stats", nullptr,
+         "at the end, print frame times (median, 99th percentile, worst and its screen), draw calls and "
+         "texture uploads per frame, peak memory and the time to the first frame",
+         [](Options& o, const std::string&) { return (o.stats = true, std::string{}); }},
+        {"--frames", "N",
+         "end the run after N frames (with --stats: measure a start-up or a stretch of play)",
+         [](Options& o, const std::string& v) {
+             std::uint64_t n = 0;
+             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+             if (ec != std::errc{} || end != v.data() + v.size() || n == 0)
+                 return std::string("needs a whole number above 0");
+             o.maxFrames = n;
+             return std::string{};
+         }},
         {"--verbose", nullptr, "copy every log line to standard error",
          [](Options& o, const std::string&) { return (o.verbose = true, std::string{}); }},
         {"--help", nullptr, "show this list",

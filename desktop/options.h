@@ -26,8 +26,10 @@ struct Options {
     std::string screen;    // first screen instead of the loading screen, empty for the usual start
     std::string outDir = "quillora-demo";  // where the built-in demo writes its screenshots
     std::optional<std::uint64_t> seed;
-    std::string record;        // file the session's input is written to as a script, empty for none
-    double monkeySeconds = 0;  // simulated seconds of the random player, 0 for none
+    bool stats = false;           // print frame times, draw calls, uploads and memory at the end
+    std::uint64_t maxFrames = 0;  // end the run after this many frames; 0: no limit
+    std::string record;           // file the session's input is written to as a script, empty for none
+    double monkeySeconds = 0;     // simulated seconds of the random player, 0 for none
     // The saved game a recorded session started with (its script's store lines): the replay plays on a
     // store in memory holding just these, unless --data-dir names a folder.
     std::optional<std::map<std::string, int, std::less<>>> startEntries;

@@ -7,6 +7,7 @@ namespace desktop {
 
 int endRun(Session& session) {
     session.finishRecording();
+    if (const std::string stats = session.statsReport(); !stats.empty()) std::cerr << stats;
     const std::string& dump = session.options().dump;
     if (!dump.empty() && !session.dump(dump)) {
         std::cerr << "quillora: cannot write the dump " << dump << "\n";

@@ -1,6 +1,7 @@
 #include "desktop/session.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -67,6 +68,7 @@ Session::~Session() {
     stage_.reset();
     if (traceListener_) eng::Trace::shared().removeListener(traceListener_);
     if (problemSink_) eng::removeLogSink(problemSink_);
+    if (statsListener_) eng::Trace::shared().removeListener(statsListener_);
 }
 
 bool Session::open(bool headless) {
@@ -78,14 +80,21 @@ bool Session::open(bool headless) {
             if (level != eng::LogLevel::Debug) std::cerr << "quillora: " << line << "\n";
         });
     if (!options_.trace.empty()) {
-        traceFile_.open(options_.trace, std::ios::trunc);
-        if (!traceFile_) {
+        if (!traceFile_.open(options_.trace)) {
             std::cerr << "quillora: cannot write the trace file " << options_.trace << "\n";
             return false;
         }
-        traceListener_ = eng::Trace::shared().addListener([this](const eng::TraceEvent& e) {
-            traceFile_ << eng::Trace::toJson(e) << '\n';
-            traceFile_.flush();
+        traceListener_ = eng::Trace::shared().addListener(
+            [this](const eng::TraceEvent& e) { traceFile_.append(eng::Trace::toJson(e)); });
+    }
+    if (options_.stats) {
+        stats_ = std::make_unique<FrameStats>();
+        // Scene lines read "run X", "replace X", "transition Kind X" or "arrive X": X is the screen.
+        statsListener_ = eng::Trace::shared().addListener([this](const eng::TraceEvent& e) {
+            if (e.kind != "scene") return;
+            const auto space = e.text.rfind(' ');
+            const bool moving = e.text.rfind("transition ", 0) == 0;
+            stats_->setScreen((moving ? "to " : "") + e.text.substr(space + 1));
         });
     }
     eng::Assets::setRoot(assetRoot(options_));
@@ -159,6 +168,7 @@ bool Session::open(bool headless) {
     // The desktop draws itself (window every frame, headless only for screenshots).
     services.renderer = nullptr;
     stage_ = std::make_unique<eng::Stage>(services);
+    stage_->setFrameEndListener([this](double update) { endOfFrame(update); });
     // Headless, the game makes its own view; a window's view is the window's size.
     if (window_) stage_->setView(std::make_unique<eng::View>("quillora", window_->size()));
 
@@ -206,6 +216,8 @@ void Session::enterBackground() {
         app->applicationDidEnterBackground();
     else
         stage_->stopAnimation();
+    // No frame ends while the game is in the background.
+    traceFile_.flush();
 }
 
 void Session::enterForeground() {
@@ -215,10 +227,27 @@ void Session::enterForeground() {
         stage_->startAnimation();
 }
 
+void Session::endOfFrame(double updateSeconds) {
+    traceFile_.flush();
+    if (stats_) {
+        stats_->texturesUploaded(textureSource_->takeUploads());
+        stats_->frameUpdated(updateSeconds);
+    }
+    if (options_.maxFrames && stage_->frameCount() >= options_.maxFrames) stage_->end();
+}
+
 void Session::drawInto(eng::SdlRenderer& r) {
+    const auto start = std::chrono::steady_clock::now();
     r.beginFrame(kClear);
     if (eng::Scene* scene = stage_->runningScene()) eng::drawTree(*scene, r);
     r.endFrame();
+    if (stats_)
+        stats_->frameDrawn(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                           r.drawCalls());
+}
+
+std::string Session::statsReport() const {
+    return stats_ ? stats_->report() : std::string();
 }
 
 void Session::draw() {
@@ -236,6 +265,8 @@ bool Session::shot(const std::string& file) {
 }
 
 bool Session::dump(const std::string& file) {
+    // A program driving the game reads the trace after each look.
+    traceFile_.flush();
     eng::Scene* scene = stage_->runningScene();
     const std::string json = scene ? eng::dumpTree(*scene) : std::string("null");
     if (file == "-") {

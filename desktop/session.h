@@ -7,8 +7,10 @@
 #include <string>
 
 #include "desktop/desktop_host.h"
+#include "desktop/frame_stats.h"
 #include "desktop/options.h"
 #include "desktop/recorder.h"
+#include "desktop/trace_file.h"
 
 namespace eng {
 class KeyValueStore;
@@ -59,16 +61,22 @@ class Session {
     void enterBackground();
     void enterForeground();
 
+    // The --stats report, empty without --stats.
+    std::string statsReport() const;
+
   private:
+    void endOfFrame(double updateSeconds);
     bool askToLeave();
     std::optional<std::string> askGrownUp(const std::string& question);
     void drawInto(eng::SdlRenderer& renderer);
 
     Options options_;
     std::uint64_t seed_ = 0;
-    std::ofstream traceFile_;
+    TraceFile traceFile_;
     int traceListener_ = 0;
     int problemSink_ = 0;
+    std::unique_ptr<FrameStats> stats_;
+    int statsListener_ = 0;
     std::unique_ptr<eng::SdlSystem> sdl_;
     std::unique_ptr<eng::SdlWindow> window_;
     std::unique_ptr<eng::SdlOffscreen> offscreen_;

@@ -1,5 +1,6 @@
 #include "engine/stage/stage.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -206,6 +207,7 @@ void Stage::advance(Scene& scene, float dt) {
 
 void Stage::runFrame(float dt) {
     if (!animating_) return;
+    const auto start = std::chrono::steady_clock::now();
     if (frameObserver_) frameObserver_(frame_ + 1, dt);
     ++frame_;
     setCurrentFrame(frame_);
@@ -220,7 +222,9 @@ void Stage::runFrame(float dt) {
         auto gone = std::move(retired_);
         retired_.clear();
     }
+    const double update = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (services_.renderer) draw();
+    if (frameEndListener_) frameEndListener_(update);
 }
 
 void Stage::setView(std::unique_ptr<View> view) {

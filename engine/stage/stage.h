@@ -72,6 +72,11 @@ class Stage {
     bool isAnimating() const { return animating_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayingStats() const { return displayStats_; }
+    // Called at the end of every frame run, with the seconds its update took (input, actions, timers,
+    // replacement; not the drawing). The desktop's statistics and trace file listen here.
+    void setFrameEndListener(std::function<void(double updateSeconds)> listener) {
+        frameEndListener_ = std::move(listener);
+    }
     // Asks the main loop to end (menuCloseCallback).
     void end() { ended_ = true; }
     bool hasEnded() const { return ended_; }
@@ -131,6 +136,7 @@ class Stage {
     bool animating_ = true;
     bool displayStats_ = false;
     bool ended_ = false;
+    std::function<void(double)> frameEndListener_;
 };
 
 }  // namespace eng

@@ -89,7 +89,9 @@ std::shared_ptr<Texture> SdlTextures::loadMemory(const std::string& name,
     SDL_Surface* surface = IMG_LoadPNG_RW(rw);
     SDL_RWclose(rw);
     if (!surface) problem = {"broken", std::string("the decoder refused it: ") + IMG_GetError()};
-    return fromSurface(renderer_, surface, name);
+    auto texture = fromSurface(renderer_, surface, name);
+    if (texture) ++uploads_;
+    return texture;
 }
 
 _TTF_Font* SdlTextures::font(const std::string& path, int pointSize) {
@@ -112,7 +114,9 @@ std::shared_ptr<Texture> SdlTextures::renderText(const std::string& text, const 
         return t;
     }
     SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
-    return fromSurface(renderer_, surface, text);
+    auto texture = fromSurface(renderer_, surface, text);
+    if (texture) ++uploads_;
+    return texture;
 }
 
 }  // namespace eng

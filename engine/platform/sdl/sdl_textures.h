@@ -28,11 +28,15 @@ class SdlTextures : public TextureSource {
     std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath, float size,
                                         Color3B color) override;
 
+    // Images and texts turned into textures since the last call.
+    int takeUploads() { return std::exchange(uploads_, 0); }
+
   private:
     _TTF_Font* font(const std::string& path, int pointSize);
 
     SDL_Renderer* renderer_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+    int uploads_ = 0;
 };
 
 }  // namespace eng

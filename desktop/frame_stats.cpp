@@ -1,0 +1,125 @@
+#include "desktop/frame_stats.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace desktop {
+
+namespace {
+
+// Taken while the program is loaded, before main: the start the first frame is measured from.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+struct Summary {
+    double median = 0, p99 = 0, worst = 0;
+    std::size_t worstAt = 0;
+};
+
+// Of the frames that have a value; empty when none has.
+Summary summarise(const std::vector<double>& values, const std::vector<std::size_t>& at) {
+    Summary s;
+    if (values.empty()) return s;
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank = [&](double q) {
+        return sorted[std::min(sorted.size() - 1, std::size_t(q * double(sorted.size())))];
+    };
+    s.median = rank(0.5);
+    s.p99 = rank(0.99);
+    const auto worst = std::max_element(values.begin(), values.end());
+    s.worst = *worst;
+    s.worstAt = at[std::size_t(worst - values.begin())];
+    return s;
+}
+
+std::string ms(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f ms", seconds * 1000);
+    return text;
+}
+
+}  // namespace
+
+FrameStats::FrameStats() : start_(kProgramStart) {}
+
+int FrameStats::screenIndex() {
+    if (screens_.empty() || screens_.back() != screen_) screens_.push_back(screen_);
+    return int(screens_.size()) - 1;
+}
+
+void FrameStats::frameUpdated(double seconds) {
+    Frame f;
+    f.update = seconds;
+    f.uploads = uploadsPending_;
+    uploadsPending_ = 0;
+    f.screen = screenIndex();
+    frames_.push_back(f);
+}
+
+void FrameStats::frameDrawn(double seconds, int drawCalls) {
+    if (frames_.empty()) frameUpdated(0);
+    frames_.back().draw = seconds;
+    frames_.back().drawCalls = drawCalls;
+    if (firstDrawn_ < 0)
+        firstDrawn_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void FrameStats::texturesUploaded(int count) {
+    uploadsPending_ += count;
+}
+
+std::string FrameStats::report() const {
+    std::vector<double> updates, draws, totals, calls, uploads;
+    std::vector<std::size_t> all, drawn;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        const Frame& f = frames_[i];
+        updates.push_back(f.update);
+        uploads.push_back(f.uploads);
+        all.push_back(i);
+        if (f.draw < 0) continue;
+        draws.push_back(f.draw);
+        totals.push_back(f.update + f.draw);
+        calls.push_back(f.drawCalls);
+        drawn.push_back(i);
+    }
+    const auto where = [&](const Summary& s) {
+        return screens_.empty() ? std::string("-") : screens_[std::size_t(frames_[s.worstAt].screen)];
+    };
+    const auto line = [&](const char* what, const std::vector<double>& v,
+                          const std::vector<std::size_t>& at) {
+        const Summary s = summarise(v, at);
+        return std::string("  ") + what + ": median " + ms(s.median) + ", 99th percentile " + ms(s.p99) +
+               ", worst " + ms(s.worst) +
+               (v.empty() ? "" : " (frame " + std::to_string(s.worstAt + 1) + ", " + where(s) + ")") + "\n";
+    };
+    std::string out = "quillora stats: " + std::to_string(frames_.size()) + " frames, " +
+                      std::to_string(draws.size()) + " drawn\n";
+    out += line("update", updates, all);
+    out += line("draw", draws, drawn);
+    out += line("update + draw", totals, drawn);
+    const Summary c = summarise(calls, drawn), u = summarise(uploads, all);
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "  draw calls per drawn frame: median %.0f, worst %.0f\n"
+                  "  texture uploads per frame: median %.0f, worst %.0f%s\n",
+                  c.median, c.worst, u.median, u.worst,
+                  uploads.empty() || u.worst == 0
+                      ? ""
+                      : (" (frame " + std::to_string(u.worstAt + 1) + ", " + where(u) + ")").c_str());
+    out += text;
+    std::snprintf(text, sizeof text, "  peak memory: %.1f MB\n", peakMemoryMiB());
+    out += text;
+    if (firstDrawn_ >= 0) out += "  first frame drawn " + ms(firstDrawn_) + " after the start\n";
+    return out;
+}
+
+double peakMemoryMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
+}
+
+}  // namespace desktop

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// What --stats prints at the end of a run: frame times (update and draw apart, median, 99th percentile
+// and worst, the worst naming its screen), draw calls and texture uploads per frame, peak memory, and
+// how long the first frame took to show.
+class FrameStats {
+  public:
+    FrameStats();
+
+    // The screen the coming frames show (from the trace's scene lines).
+    void setScreen(const std::string& screen) { screen_ = screen; }
+    void frameUpdated(double seconds);
+    // The frame just updated was also drawn (window runs draw every frame, headless only shots).
+    void frameDrawn(double seconds, int drawCalls);
+    // Images decoded and uploaded since the last frame.
+    void texturesUploaded(int count);
+
+    std::string report() const;
+
+  private:
+    struct Frame {
+        double update = 0, draw = -1;  // seconds; draw < 0: not drawn
+        int drawCalls = 0, uploads = 0;
+        int screen = 0;  // index into screens_
+    };
+    int screenIndex();
+
+    std::chrono::steady_clock::time_point start_;  // when the program was loaded
+    double firstDrawn_ = -1;                       // seconds after the start
+    std::string screen_ = "start";
+    std::vector<std::string> screens_;
+    std::vector<Frame> frames_;
+    int uploadsPending_ = 0;
+};
+
+// Peak resident memory of this process in MiB.
+double peakMemoryMiB();
+
+}  // namespace desktop

@@ -1,0 +1,64 @@
+#include "desktop/trace_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+
+namespace desktop {
+
+namespace {
+
+// The open trace file the crash handler writes out; one per program.
+std::atomic<TraceFile*> crashTarget{nullptr};
+constexpr std::array kCrashSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+void writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0) return;
+        data += n;
+        size -= std::size_t(n);
+    }
+}
+
+}  // namespace
+
+// Only write(2) is called here (the pending text may be half-appended, which costs at most its last
+// line); then the signal's default action ends the program as it would have.
+extern "C" void quilloraTraceCrash(int signal) {
+    if (TraceFile* trace = crashTarget.exchange(nullptr)) trace->flush();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+TraceFile::~TraceFile() {
+    if (fd_ < 0) return;
+    TraceFile* self = this;
+    crashTarget.compare_exchange_strong(self, nullptr);
+    flush();
+    ::close(fd_);
+}
+
+bool TraceFile::open(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) return false;
+    crashTarget = this;
+    for (int s : kCrashSignals) ::signal(s, quilloraTraceCrash);
+    return true;
+}
+
+void TraceFile::append(const std::string& line) {
+    pending_ += line;
+    pending_ += '\n';
+}
+
+void TraceFile::flush() {
+    if (fd_ < 0 || pending_.empty()) return;
+    writeAll(fd_, pending_.data(), pending_.size());
+    pending_.clear();
+}
+
+}  // namespace desktop
