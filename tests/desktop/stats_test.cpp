@@ -19,13 +19,15 @@ namespace {
 TEST(QuilloraStats, ARunEndsAfterItsFramesAndReportsTimesCallsUploadsAndMemory) {
     TempDir dir;
     dir.write("s.txt", "wait 2\nshot a.png\n");
-    const auto r = runQuillora({"--headless", "--stats", "--frames", "150", "--script", (dir / "s.txt").string(),
-                                "--data-dir", dir.path().string(), "--screen", "menu"});
+    const auto r =
+        runQuillora({"--headless", "--stats", "--frames", "150", "--script", (dir / "s.txt").string(),
+                     "--data-dir", dir.path().string(), "--screen", "menu"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     // 2 s of waiting is 120 frames; the screenshot is drawn once; the limit is not reached.
     EXPECT_NE(r.err.find("quillora stats: 120 frames, 1 drawn"), std::string::npos) << r.err;
-    for (const char* part : {"update: median ", "draw: median ", "99th percentile ", "texture uploads per frame",
-                             "draw calls per drawn frame", "peak memory: ", "first frame drawn "})
+    for (const char* part :
+         {"update: median ", "draw: median ", "99th percentile ", "texture uploads per frame",
+          "draw calls per drawn frame", "peak memory: ", "first frame drawn "})
         EXPECT_NE(r.err.find(part), std::string::npos) << part << " missing:\n" << r.err;
     // The worst frame names its screen: the menu was built before the first frame, so it is the menu.
     EXPECT_TRUE(std::regex_search(r.err, std::regex(R"(update: .*worst [0-9.]+ ms \(frame [0-9]+, \w+\))")))
@@ -40,8 +42,8 @@ TEST(QuilloraStats, ARunEndsAfterItsFramesAndReportsTimesCallsUploadsAndMemory) 
 TEST(QuilloraStats, WithoutTheFlagNothingIsPrinted) {
     TempDir dir;
     dir.write("s.txt", "wait 0.5\n");
-    const auto r = runQuillora({"--headless", "--script", (dir / "s.txt").string(), "--data-dir",
-                                dir.path().string()});
+    const auto r =
+        runQuillora({"--headless", "--script", (dir / "s.txt").string(), "--data-dir", dir.path().string()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err.find("quillora stats"), std::string::npos) << r.err;
 }

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -32,6 +33,24 @@ void trace(const char* format, ...) {
 
 int mixVolume(float v) {
     return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// Whether any of SDL's Linux sound drivers could reach a device: a sound server's socket or a sound
+// card's device files. Trying SDL's default drivers on a machine with none costs up to 100 ms, because
+// quitting the failed driver waits for its device-watching thread.
+bool soundOutputReachable() {
+#ifdef __linux__
+    if (std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(std::filesystem::path(runtime) / socket, ec)) return true;
+    for (const char* device : {"/dev/snd", "/dev/dsp"})
+        if (std::filesystem::exists(device, ec)) return true;
+    return false;
+#else
+    return true;
+#endif
 }
 
 bool openDevice() {
@@ -76,7 +95,9 @@ struct SdlAudio::Sound {
 };
 
 SdlAudio::SdlAudio() {
-    if (openDevice()) {
+    // A driver named by the user is always tried as named.
+    const bool tryDefault = std::getenv("SDL_AUDIODRIVER") || soundOutputReachable();
+    if (tryDefault && openDevice()) {
         driver_ = "default";
     } else {
         // SDL picks its dummy driver only when it is named.
