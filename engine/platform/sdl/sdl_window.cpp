@@ -80,9 +80,13 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
 
     std::unique_ptr<SdlWindow> w(new SdlWindow);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    // Made for OpenGL from the start: otherwise SDL makes the window again for its OpenGL renderer.
+    // Made for OpenGL from the start: otherwise SDL makes the window again for its OpenGL renderer. A
+    // video driver without OpenGL gets a plain window for the software renderer.
     w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                   height, flags | SDL_WINDOW_OPENGL);
+    if (!w->window_)
+        w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, flags);
     if (!w->window_) {
         logError("cannot open the window: %s", SDL_GetError());
         return nullptr;
