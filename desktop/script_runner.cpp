@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "desktop/stop_signals.h"
-#include "engine/platform/sdl/input_trace.h"
+#include "engine/input/input_trace.h"
 #include "engine/stage/stage.h"
 
 namespace desktop {

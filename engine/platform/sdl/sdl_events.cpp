@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/platform/sdl/input_trace.h"
+#include "engine/input/input_trace.h"
 #include "engine/stage/stage.h"
 #include "engine/stage/view.h"
 

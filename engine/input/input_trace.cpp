@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/input_trace.h"
+#include "engine/input/input_trace.h"
 
 #include <cstdio>
 

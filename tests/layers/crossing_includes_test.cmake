@@ -1,0 +1,65 @@
+# Builds a small tree of allowed and forbidden includes, runs the layer check on it and expects it to
+# name every forbidden one and none of the allowed.
+#   cmake -DCHECK=<check_layers.cmake> -DWORK_DIR=<scratch folder> -P crossing_includes_test.cmake
+
+file(REMOVE_RECURSE ${WORK_DIR})
+
+function(source path text)
+  file(WRITE ${WORK_DIR}/${path} "${text}\n")
+endfunction()
+
+function(run_check out_result out_output)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK_DIR} -P ${CHECK}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(${out_result} ${result} PARENT_SCOPE)
+  set(${out_output} "${output}" PARENT_SCOPE)
+endfunction()
+
+# Allowed: the engine's own headers everywhere, SDL under engine/platform/sdl, backends in desktop.
+source(engine/core/node.h "#include <vector>\n#include \"engine/core/geometry.h\"")
+source(engine/platform/sdl/window.cpp "#include <SDL2/SDL.h>\n#include \"SDL_image.h\"")
+source(game/screens/menu.cpp "#include \"engine/core/node.h\"\n#include \"engine/platform/host_calls.h\"")
+source(desktop/main.cpp "#include \"engine/platform/sdl/window.h\"\n#include \"game/app/start_hook.h\"")
+run_check(result output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "a tree that keeps its layers was refused:\n${output}")
+endif()
+
+set(forbidden
+  "engine/core/scene.cpp:2" "#include \"game/app/game_state.h\""
+  "engine/stage/stage.h:2" "  #  include \"desktop/options.h\""
+  "engine/gfx/renderer.cpp:2" "#include <SDL2/SDL_render.h>"
+  "game/screens/hub.cpp:2" "#include \"engine/platform/sdl/sdl_audio.h\""
+  "game/app/app.cpp:2" "#include \"engine/platform/headless/headless_clock.h\""
+  "game/app/launch.cpp:2" "#include \"desktop/options.h\""
+  "game/app/sound.cpp:2" "#include \"SDL_mixer.h\""
+  "desktop/window.cpp:2" "#include <SDL.h>")
+set(expected)
+list(LENGTH forbidden count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 0 ${last} 2)
+  math(EXPR j "${i} + 1")
+  list(GET forbidden ${i} where)
+  list(GET forbidden ${j} line)
+  string(REGEX REPLACE ":[0-9]+$" "" path ${where})
+  source(${path} "#pragma once\n${line}")
+  list(APPEND expected ${where})
+endforeach()
+run_check(result output)
+if(result EQUAL 0)
+  message(FATAL_ERROR "crossing includes were let through:\n${output}")
+endif()
+foreach(where ${expected})
+  string(FIND "${output}" "${where}:" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${where} was not named:\n${output}")
+  endif()
+endforeach()
+foreach(allowed engine/core/node.h engine/platform/sdl/window.cpp game/screens/menu.cpp desktop/main.cpp)
+  string(FIND "${output}" "${allowed}:" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${allowed} was refused:\n${output}")
+  endif()
+endforeach()
+list(LENGTH expected named)
+message(STATUS "the layer check names each of the ${named} crossing includes and nothing else")
