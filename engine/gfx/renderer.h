@@ -20,7 +20,7 @@ struct Vertex {
 };
 
 // What the drawing traversal needs of a backend. Coordinates are canvas units (origin bottom left,
-// y up); the backend maps the 768 × 1024 canvas onto its target with exact fit.
+// y up); the backend maps the design canvas onto its target with exact fit.
 class Renderer {
   public:
     virtual ~Renderer() = default;

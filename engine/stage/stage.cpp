@@ -232,12 +232,12 @@ void Stage::setView(std::unique_ptr<View> view) {
 }
 
 Size Stage::visibleSize() const {
-    return view_ ? view_->designResolution() : Size{768, 1024};
+    return view_ ? view_->designResolution() : kDesignSize;
 }
 
 Size Stage::canvasSize() {
     Stage* stage = current();
-    return stage ? stage->visibleSize() : Size{768, 1024};
+    return stage ? stage->visibleSize() : kDesignSize;
 }
 
 Vec2 Stage::viewToCanvas(Vec2 p) const {

@@ -84,9 +84,9 @@ class Stage {
     // --- view and canvas ---
     View* view() const { return view_.get(); }
     void setView(std::unique_ptr<View> view);
-    // Always the design size under exact fit (768 × 1024 for this game).
+    // Always the design size under exact fit.
     Size visibleSize() const;
-    // The current stage's visible size; the 768 × 1024 design size when no stage exists.
+    // The current stage's visible size; kDesignSize when no stage exists.
     static Size canvasSize();
     Size winSize() const { return visibleSize(); }
     // Window pixels (origin top left, y down) to canvas units (origin bottom left, y up).

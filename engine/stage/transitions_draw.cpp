@@ -1,13 +1,14 @@
 #include <algorithm>
 
 #include "engine/gfx/renderer.h"
+#include "engine/stage/stage_config.h"
 #include "engine/stage/transitions.h"
 
 namespace eng {
 
 namespace {
 
-constexpr float kW = 768, kH = 1024;
+constexpr float kW = kDesignSize.width, kH = kDesignSize.height;
 // Width of the shadow along the fold of a turning page, canvas units, and its darkness at the start.
 constexpr float kFoldShade = 40;
 constexpr float kFoldShadeAlpha = 0.45f;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/geometry.h"
+#include "engine/stage/stage_config.h"
 
 namespace eng {
 
@@ -11,7 +12,7 @@ enum class ResolutionPolicy { ExactFit };
 // The rendering view: a name, the window's pixel size and the design resolution.
 class View {
   public:
-    explicit View(std::string name, Size frameSize = {768, 1024})
+    explicit View(std::string name, Size frameSize = kDesignSize)
         : name_(std::move(name)), frame_(frameSize) {}
     const std::string& name() const { return name_; }
     // Window size in pixels (the backend updates it on resize).
@@ -30,7 +31,7 @@ class View {
   private:
     std::string name_;
     Size frame_;
-    Size design_{768, 1024};
+    Size design_ = kDesignSize;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/stage/stage.h"
+#include "game/app/launch_settings.h"
 
 void Screen::menuCloseCallback(eng::Node*) {
     eng::Stage::get().end();
@@ -15,12 +16,12 @@ void Screen::storeCanvas() {
     const eng::Size visible = eng::Stage::get().visibleSize();
     W = visible.width;
     H = visible.height;
-    sx = W / 768;
-    sy = H / 1024;
+    sx = W / launch::designWidth;
+    sy = H / launch::designHeight;
 }
 
 eng::Vec2 Screen::canvas(float x, float y) const {
-    return {x * W / 768, y * H / 1024};
+    return {x * W / launch::designWidth, y * H / launch::designHeight};
 }
 
 eng::Sprite* Screen::addImage(const char* name, const std::string& file, eng::Vec2 canvasPoint) {

@@ -28,7 +28,8 @@ class Screen : public eng::Layer {
     // Visible size and scale factors, stored by storeCanvas() at creation.
     float W = 0, H = 0, sx = 1, sy = 1;
     void storeCanvas();
-    // Canvas point (X, Y) placed on the stored visible size: (X · W / 768, Y · H / 1024).
+    // Canvas point (X, Y) placed on the stored visible size: (X · W / design width, Y · H / design
+    // height), the identity under exact fit.
     eng::Vec2 canvas(float x, float y) const;
     // A named image at a canvas point, scaled (sx, sy) to follow the canvas.
     eng::Sprite* addImage(const char* name, const std::string& file, eng::Vec2 canvasPoint);

@@ -181,7 +181,7 @@ void level_screen::particle(float) {
     auto made = eng::ParticleSystem::create(kEffectFiles[chosen_activity]);
     if (!made) return;
     made->setName("effect");
-    made->setPosition(effect_x * W / 768, effect_y * H / 1024);
+    made->setPosition(canvas(effect_x, effect_y));
     made->setScale(sx, sy);
     effect = addChild(std::move(made), 5000);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/stage/stage.h"
 #include "game/app/game_state.h"
+#include "game/app/launch_settings.h"
 #include "game/bridge/admob_helper.h"
 #include "game/screens/button_menu.h"
 #include "game/screens/sound.h"
@@ -35,7 +36,7 @@ bool SettingsPanel::init() {
     button_count = 5;
     direction = style_.direction;
     const eng::Size visible = eng::Stage::get().visibleSize();
-    A = (visible.width / 768 + visible.height / 1024) / 2;
+    A = (visible.width / launch::designWidth + visible.height / launch::designHeight) / 2;
 
     addButton(kSecond, style_.secondRole, style_.secondImage, A);
     eng::Audio& audio = eng::Stage::get().audio();
@@ -59,7 +60,8 @@ bool SettingsPanel::init() {
 
 void SettingsPanel::addButton(int tag, const char* role, const char* image, float scale) {
     const eng::Size visible = eng::Stage::get().visibleSize();
-    const eng::Vec2 at{style_.stack.x * visible.width / 768, style_.stack.y * visible.height / 1024};
+    const eng::Vec2 at{style_.stack.x * visible.width / launch::designWidth,
+                       style_.stack.y * visible.height / launch::designHeight};
     ButtonInMenu made = addButtonInMenu(
         *this, role, image, [this](eng::ImageButton* sender) { panel_clicked(sender); }, at, 100, tag);
     button[tag] = made.button;
@@ -130,8 +132,8 @@ void SettingsPanel::toggle() {
 
 eng::Vec2 SettingsPanel::step(float k) const {
     const eng::Size visible = eng::Stage::get().visibleSize();
-    const float kx = k * visible.width / 768;
-    const float ky = k * visible.height / 1024;
+    const float kx = k * visible.width / launch::designWidth;
+    const float ky = k * visible.height / launch::designHeight;
     switch (direction) {
         case 1:
             return {0, -ky};

@@ -10,10 +10,11 @@ struct SDL_Surface;
 
 namespace eng {
 
-// A 768 × 1024 software-rendered surface for screenshots and tests; needs no display.
+// A canvas-sized (kDesignSize) software-rendered surface for screenshots and tests; needs no display.
 class SdlOffscreen {
   public:
-    static std::unique_ptr<SdlOffscreen> create(int width = 768, int height = 1024);
+    static std::unique_ptr<SdlOffscreen> create(int width = int(kDesignSize.width),
+                                                int height = int(kDesignSize.height));
     ~SdlOffscreen();
     SdlOffscreen(const SdlOffscreen&) = delete;
     SdlOffscreen& operator=(const SdlOffscreen&) = delete;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/gfx/renderer.h"
+#include "engine/stage/stage_config.h"
 
 struct SDL_FRect;
 struct SDL_Renderer;
@@ -12,7 +13,7 @@ struct SDL_Vertex;
 
 namespace eng {
 
-// The engine's renderer over an SDL_Renderer (window or software surface). The 768 × 1024 canvas
+// The engine's renderer over an SDL_Renderer (window or software surface). The design canvas
 // (y up) is mapped onto the current target (y down) with exact fit; quads go through SDL_RenderGeometry
 // so rotation, scale and parent transforms are drawn as they are, not approximated, and consecutive
 // quads and triangles of one texture and blend mode go in one call. On the software renderer upright
@@ -21,7 +22,7 @@ namespace eng {
 class SdlRenderer : public Renderer {
   public:
     // Does not own the SDL renderer.
-    explicit SdlRenderer(SDL_Renderer* renderer, Size canvas = {768, 1024});
+    explicit SdlRenderer(SDL_Renderer* renderer, Size canvas = kDesignSize);
     ~SdlRenderer() override;
 
     void beginFrame(Color4B clear) override;

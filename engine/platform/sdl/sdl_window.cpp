@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/stage/stage_config.h"
 #include "engine/stage/view.h"
 
 namespace eng {
@@ -41,11 +42,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const std::
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Rect usable{0, 0, 768, 1024};
+    SDL_Rect usable{0, 0, int(kDesignSize.width), int(kDesignSize.height)};
     SDL_GetDisplayUsableBounds(0, &usable);
     // 3:4 inside the usable area, whichever of its sides is the tighter one.
     const int fitting = std::min(usable.h, usable.w * 4 / 3);
-    const int height = std::clamp(int(float(fitting) * kScreenShare), 256, 1024);
+    const int height = std::clamp(int(float(fitting) * kScreenShare), 256, int(kDesignSize.height));
     const int width = height * 3 / 4;
     std::unique_ptr<SdlWindow> w =
         create(title, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
