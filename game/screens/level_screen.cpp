@@ -1,5 +1,7 @@
 #include "game/screens/level_screen.h"
 
+#include <cstdint>
+
 #include "engine/core/log.h"
 #include "engine/fx/particle_system.h"
 #include "engine/stage/stage.h"
@@ -19,12 +21,58 @@ namespace {
 
 enum Activity { kSpa = 1, kMakeup = 2, kDressup = 3 };
 
-// Effect file by chosen activity (index 0 unused).
-constexpr const char* kEffectFiles[] = {"", "ExplodingRing.plist", "dress.plist",
-                                        "Complete_Star_Blue_Particle.plist"};
+using Transition = std::unique_ptr<eng::TransitionScene> (*)(float, std::unique_ptr<eng::Scene>);
+
+// What choosing an activity leads to: the effect on its button, the timer that opens it, its scene
+// and the transition into it.
+struct ActivityEntry {
+    const char* effect;
+    const char* replaceKey;
+    void (level_screen::*replace)(float);
+    std::unique_ptr<eng::Scene> (*scene)();
+    Transition transition;
+};
+
+// By chosen activity (index 0 unused).
+const ActivityEntry kActivities[] = {
+    {},
+    {"ExplodingRing.plist", "spa_replace", &level_screen::spa_replace, spa_screen_playarea::createScene,
+     eng::progressVertical},
+    {"dress.plist", "makeup_replace", &level_screen::makeup_replace, Makeup_screen_playarea::createScene,
+     eng::progressHorizontal},
+    {"Complete_Star_Blue_Particle.plist", "dress_replace", &level_screen::dress_replace,
+     Dressup_playarea::createScene, eng::progressVertical},
+};
+
+using Press = void (level_screen::*)(eng::Node*);
+
+// The activity buttons and the lock: image buttons alone in their menus at z-order 100, tag 1.
+struct ButtonRow {
+    const char* role;
+    const char* file;
+    eng::Vec2 at;
+    float scaleOfA;
+    eng::Vec2 anchor;
+    Pulse pulse;
+    std::uint8_t opacity;
+    Press onPress;
+    eng::ImageButton* level_screen::*button;
+    eng::Menu* level_screen::*menu;
+};
+
+// Plain images; the video-advert and home buttons are hit-tested by the touch-down handler.
+struct ImageRow {
+    eng::Sprite* level_screen::*field;
+    const char* name;
+    const char* file;
+    eng::Vec2 at;
+    Pulse pulse;
+};
 
 constexpr std::uint8_t kLockedOpacity = 180;
 constexpr eng::Vec2 kParkedLock{2000, 2000};
+constexpr int kButtonZ = 100;
+constexpr int kButtonTag = 1;
 constexpr float kEffectAfter = 0.1f;
 constexpr float kActivityAfter = 1.0f;
 constexpr float kTransition = 1.0f;
@@ -38,75 +86,49 @@ bool level_screen::init() {
     storeCanvas();
     AdmobHelper::showAdFullScreen();
 
-    background = addImage("background", "level_Background.png", {384, 512});
-    addActivityButtons();
-
-    video_button = addImage("video_button", "video_ads_button.png", {720.4306f, 968.2506f});
-
-    home_button = addImage("home_button", "Home-Button.png", {60, 960});
-    home_button->runAction(pulse(0.9f, 0.9f, 1.0f, 1.0f));
+    // The buttons lie at z-order 100, so the images below them keep their own order among themselves.
+    static constexpr ImageRow kImages[] = {
+        {&level_screen::background, "background", "level_Background.png", {384, 512}, {}},
+        {&level_screen::video_button, "video_button", "video_ads_button.png", {720.4306f, 968.2506f}, {}},
+        {&level_screen::home_button, "home_button", "Home-Button.png", {60, 960}, {0.9f, 0.9f, 1.0f, 1.0f}},
+    };
+    // clang-format off
+    static constexpr ButtonRow kButtons[] = {
+        // role     image          menu at                  scale·A anchor     pulse                     opacity
+        {"spa",     "Level-1.png", {256.2095f, 951.2785f}, 0.8f, {0.5f, 1},    {0.9f, 1.0f, 0.8f, 1.0f}, 255,
+         &level_screen::spa_clicked, &level_screen::spa_button, &level_screen::spa_menu},
+        {"makeup",  "Level-2.png", {603.6389f, 695.6983f}, 0.8f, {0.5f, 1},    {0.9f, 1.0f, 0.8f, 1.0f}, 255,
+         &level_screen::makeup_clicked, &level_screen::makeup_button, &level_screen::makeup_menu},
+        {"dressup", "Level-3.png", {256.2095f, 460.0541f}, 0.8f, {0.5f, 1},    {0.9f, 0.8f, 0.8f, 0.8f}, kLockedOpacity,
+         &level_screen::dressup_clicked, &level_screen::dressup_button, &level_screen::dressup_menu},
+        {"lock",    "lock.png",    {256.2095f, 400.0541f}, 1.0f, {0.5f, 0.5f}, {},                       255,
+         &level_screen::Lockbtn_dressup_clicked, &level_screen::lock_button, &level_screen::lock_menu},
+    };
+    // clang-format on
+    for (const ImageRow& row : kImages) {
+        eng::Sprite* image = this->*row.field = addImage(row.name, row.file, row.at);
+        startPulse(image, row.pulse);
+    }
+    const float A = (sx + sy) / 2;
+    for (const ButtonRow& row : kButtons) {
+        const Press onPress = row.onPress;
+        ButtonInMenu made = addButtonInMenu(
+            *this, row.role, row.file,
+            [this, onPress](eng::ImageButton* sender) { (this->*onPress)(sender); },
+            canvas(row.at.x, row.at.y), kButtonZ, kButtonTag);
+        this->*row.button = made.button;
+        this->*row.menu = made.menu;
+        if (!made.button) continue;
+        made.button->setScale(row.scaleOfA * A);
+        made.button->setAnchorPoint(row.anchor);
+        made.menu->setOpacity(row.opacity);
+        startPulse(made.button, row.pulse);
+    }
 
     schedule("lockopen", [this](float dt) { lockopen(dt); });
     if (get_rateus_item == 2) showUnlocked();
     registerTouchListener();
     return true;
-}
-
-void level_screen::addActivityButtons() {
-    using Callback = void (level_screen::*)(eng::Node*);
-    struct Entry {
-        const char* role;
-        const char* image;
-        eng::Vec2 at;
-        float pulseTime;
-        Callback onPress;
-        eng::ImageButton* level_screen::*button;
-        eng::Menu* level_screen::*menu;
-    };
-    static constexpr Entry kEntries[] = {
-        {"spa",
-         "Level-1.png",
-         {256.2095f, 951.2785f},
-         1.0f,
-         &level_screen::spa_clicked,
-         &level_screen::spa_button,
-         &level_screen::spa_menu},
-        {"makeup",
-         "Level-2.png",
-         {603.6389f, 695.6983f},
-         1.0f,
-         &level_screen::makeup_clicked,
-         &level_screen::makeup_button,
-         &level_screen::makeup_menu},
-        {"dressup",
-         "Level-3.png",
-         {256.2095f, 460.0541f},
-         0.8f,
-         &level_screen::dressup_clicked,
-         &level_screen::dressup_button,
-         &level_screen::dressup_menu},
-    };
-    const float A = (sx + sy) / 2;
-    for (const Entry& e : kEntries) {
-        const Callback onPress = e.onPress;
-        ButtonInMenu made = addButtonInMenu(
-            *this, e.role, e.image, [this, onPress](eng::ImageButton* sender) { (this->*onPress)(sender); },
-            canvas(e.at.x, e.at.y), 100, 1);
-        this->*e.button = made.button;
-        this->*e.menu = made.menu;
-        if (!made.button) continue;
-        made.button->setScale(0.8f * A);
-        made.button->setAnchorPoint({0.5f, 1});
-        made.button->runAction(pulse(0.9f, e.pulseTime, 0.8f, e.pulseTime));
-    }
-    if (dressup_menu) dressup_menu->setOpacity(kLockedOpacity);
-
-    ButtonInMenu lock = addButtonInMenu(
-        *this, "lock", "lock.png", [this](eng::ImageButton* sender) { Lockbtn_dressup_clicked(sender); },
-        canvas(256.2095f, 400.0541f), 100, 1);
-    lock_button = lock.button;
-    lock_menu = lock.menu;
-    if (lock_button) lock_button->setScale(A);
 }
 
 // The store is read on every frame: an unlock written by the rate-us popup, or in an earlier run,
@@ -135,19 +157,27 @@ void level_screen::choose(int activity, eng::Menu* chosen) {
     }
 }
 
-void level_screen::startActivity(const char* replaceKey, void (level_screen::*replace)(float)) {
+// The effect shows a tenth of a second after the press, the activity a second after it.
+void level_screen::startActivity(int activity) {
     scheduleOnce("particle", kEffectAfter, [this](float dt) { particle(dt); });
-    scheduleOnce(replaceKey, kActivityAfter, [this, replace](float dt) { (this->*replace)(dt); });
+    const ActivityEntry& entry = kActivities[activity];
+    scheduleOnce(entry.replaceKey, kActivityAfter,
+                 [this, replace = entry.replace](float dt) { (this->*replace)(dt); });
+}
+
+void level_screen::enter(int activity) {
+    const ActivityEntry& entry = kActivities[activity];
+    eng::Stage::get().replaceScene(entry.transition(kTransition, entry.scene()));
 }
 
 void level_screen::spa_clicked(eng::Node*) {
     choose(kSpa, spa_menu);
-    startActivity("spa_replace", &level_screen::spa_replace);
+    startActivity(kSpa);
 }
 
 void level_screen::makeup_clicked(eng::Node*) {
     choose(kMakeup, makeup_menu);
-    startActivity("makeup_replace", &level_screen::makeup_replace);
+    startActivity(kMakeup);
 }
 
 void level_screen::dressup_clicked(eng::Node*) {
@@ -157,7 +187,7 @@ void level_screen::dressup_clicked(eng::Node*) {
         return;
     }
     showUnlocked();
-    startActivity("dress_replace", &level_screen::dress_replace);
+    startActivity(kDressup);
 }
 
 // The lock only lies over the entry while it is locked. Should it be pressed in the frame in which
@@ -178,7 +208,7 @@ void level_screen::openRateUs() {
 
 void level_screen::particle(float) {
     // A missing or broken effect file gives no effect; the activity still opens.
-    auto made = eng::ParticleSystem::create(kEffectFiles[chosen_activity]);
+    auto made = eng::ParticleSystem::create(kActivities[chosen_activity].effect);
     if (!made) return;
     made->setName("effect");
     made->setPosition(canvas(effect_x, effect_y));
@@ -187,16 +217,15 @@ void level_screen::particle(float) {
 }
 
 void level_screen::spa_replace(float) {
-    eng::Stage::get().replaceScene(eng::progressVertical(kTransition, spa_screen_playarea::createScene()));
+    enter(kSpa);
 }
 
 void level_screen::makeup_replace(float) {
-    eng::Stage::get().replaceScene(
-        eng::progressHorizontal(kTransition, Makeup_screen_playarea::createScene()));
+    enter(kMakeup);
 }
 
 void level_screen::dress_replace(float) {
-    eng::Stage::get().replaceScene(eng::progressVertical(kTransition, Dressup_playarea::createScene()));
+    enter(kDressup);
 }
 
 bool level_screen::onTouchBegan(const eng::Touch& touch) {

@@ -43,11 +43,11 @@ class level_screen : public Screen {
     void onBackKey() override;
 
   private:
-    void addActivityButtons();
     void choose(int activity, eng::Menu* chosen);
     void showUnlocked();
     void openRateUs();
-    void startActivity(const char* replaceKey, void (level_screen::*replace)(float));
+    void startActivity(int activity);
+    void enter(int activity);
 
     eng::Sprite* background = nullptr;
     eng::ImageButton* spa_button = nullptr;

@@ -11,3 +11,14 @@ inline std::unique_ptr<eng::RepeatForever> pulse(float first, float firstSeconds
     return eng::RepeatForever::create(eng::sequence(eng::ScaleTo::create(firstSeconds, first),
                                                     eng::ScaleTo::create(secondSeconds, second)));
 }
+
+// A pulse as a column of a screen's node table; a row without one leaves firstSeconds at 0.
+struct Pulse {
+    float first = 0, firstSeconds = 0, second = 0, secondSeconds = 0;
+};
+
+// Starts the row's pulse on node, if the row has one.
+inline void startPulse(eng::Node* node, const Pulse& p) {
+    if (node && p.firstSeconds > 0)
+        node->runAction(pulse(p.first, p.firstSeconds, p.second, p.secondSeconds));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/menu.h"
 #include "engine/core/scene.h"
@@ -34,4 +35,6 @@ class Rate_Us_Popup_screen : public Screen {
     eng::Menu* rate_menu = nullptr;
     eng::ImageButton* cancel_button = nullptr;
     eng::Menu* cancel_menu = nullptr;
+    // The images and menus laid on the canvas, which hiding moves away.
+    std::vector<eng::Node*> placed_;
 };
