@@ -64,7 +64,8 @@ std::unique_ptr<SdlWindow> SdlWindow::openFullscreen(const std::string& title) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = 768, mode.h = 1024;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        mode.w = int(kDesignSize.width), mode.h = int(kDesignSize.height);
     return create(title, mode.w, mode.h, SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
