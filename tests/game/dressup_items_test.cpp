@@ -38,13 +38,13 @@ class DressupItems : public ::testing::Test {
 // Sixty taps: each puts its item on its own layer at once, and nothing else of the outfit changes.
 TEST_F(DressupItems, EveryItemOfEveryCategoryChangesOnlyItsOwnLayer) {
     std::map<Outfit, std::string> worn;
-    for (Outfit c : kTestOrder) worn[c] = item_panel::itemFile(category(c).useImage, 2);
+    for (Outfit c : kTestOrder) worn[c] = item_panel::itemFile(category(c).panel.useImage, 2);
     for (Outfit c : kTestOrder) {
         eng::Sprite* layer = layerOf(h, c);
         const eng::Size size = layer->contentSize();
         for (int n = 1; n <= kOutfitItems; ++n) {
             test::applyItem(h, c, n);
-            worn[c] = item_panel::itemFile(category(c).useImage, n);
+            worn[c] = item_panel::itemFile(category(c).panel.useImage, n);
             for (Outfit other : kTestOrder)
                 EXPECT_EQ(layerOf(h, other)->file(), worn[other]) << test::thumbName(c, n);
             EXPECT_EQ(screen->choice(c), n);
@@ -86,7 +86,7 @@ TEST_F(DressupItems, TheCelebrationSitsOnTheLayersWholePointPositionAboveTheOutf
             const eng::Vec2 layerAt = category(c).layerAt;
             EXPECT_EQ(effect->position(), eng::Vec2(static_cast<float>(static_cast<int>(layerAt.x)),
                                                     static_cast<float>(static_cast<int>(layerAt.y))))
-                << category(c).field;
+                << category(c).panel.field;
             EXPECT_EQ(effect->localZOrder(), 25);
             EXPECT_EQ(effect->scaleX(), 1.0f);
 

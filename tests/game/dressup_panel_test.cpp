@@ -55,15 +55,16 @@ TEST_F(DressupPanel, EachCategoryOpensOnItsFirstFiveItemsAndSendsTheOthersAway) 
         if (c != kTestOrder.front()) test::nextPage(h);
         test::forget(h);
         test::tapOn(h, nodeName(c, "button"));
-        EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{"tap_sound.mp3"}) << row.field;
-        EXPECT_EQ(screen->panelPage(), 0) << row.field;
-        for (Outfit other : kTestOrder) EXPECT_EQ(screen->isOpen(other), other == c ? 1 : 0) << row.field;
+        EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{"tap_sound.mp3"}) << row.panel.field;
+        EXPECT_EQ(screen->panelPage(), 0) << row.panel.field;
+        for (Outfit other : kTestOrder)
+            EXPECT_EQ(screen->isOpen(other), other == c ? 1 : 0) << row.panel.field;
         h.advance(0.8);
 
         expectAt(h, "side_panel", {700, 500});
         expectAt(h, "next_button", {726.437f, row.nextArrowY});
         expectAt(h, "back_button", {1500, 820});
-        expectItems(h, c, 1, 715, row.roads.openYs);
+        expectItems(h, c, 1, 715, row.panel.roads.openYs);
         for (int n = 6; n <= kOutfitItems; ++n) EXPECT_EQ(at(h, thumbName(c, n)).x, 1500) << thumbName(c, n);
         for (Outfit other : kTestOrder) {
             if (other == c) continue;
@@ -97,10 +98,10 @@ TEST_F(DressupPanel, TheTappedButtonPulsesLongerForHair) {
         eng::Node* button = h.find(nodeName(k.c, "button"));
         test::tapOn(h, *button);
         h.frames(static_cast<int>(k.half * 60 + 0.5f) - 1);
-        EXPECT_FLOAT_EQ(button->scaleX(), 0.9f) << category(k.c).field;
-        EXPECT_FLOAT_EQ(button->scaleY(), 0.9f) << category(k.c).field;
+        EXPECT_FLOAT_EQ(button->scaleX(), 0.9f) << category(k.c).panel.field;
+        EXPECT_FLOAT_EQ(button->scaleY(), 0.9f) << category(k.c).panel.field;
         h.frames(static_cast<int>(k.half * 60 + 0.5f));
-        EXPECT_FLOAT_EQ(button->scaleX(), 1.0f) << category(k.c).field;
+        EXPECT_FLOAT_EQ(button->scaleX(), 1.0f) << category(k.c).panel.field;
         h.advance(1.1);
     }
 }
@@ -119,8 +120,8 @@ TEST_F(DressupPanel, TheArrowsTurnEveryCategorysPagesBothWays) {
         h.advance(0.8);
         expectAt(h, "next_button", {1500, 170});
         expectAt(h, "back_button", {716, 839.461f});
-        expectItems(h, c, 6, 715, row.roads.forwardInYs);
-        expectItems(h, c, 1, 1500, row.roads.forwardOutYs);
+        expectItems(h, c, 6, 715, row.panel.roads.forwardInYs);
+        expectItems(h, c, 1, 1500, row.panel.roads.forwardOutYs);
 
         test::forget(h);
         test::tapOn(h, "back_button");
@@ -131,11 +132,11 @@ TEST_F(DressupPanel, TheArrowsTurnEveryCategorysPagesBothWays) {
         expectAt(h, "back_button", {1500, 820});
         // Back from page 1 the next arrow stands at 171.559, also for the dresses.
         expectAt(h, "next_button", {726.437f, 171.559f});
-        expectItems(h, c, 1, 715, row.roads.backInYs);
-        expectItems(h, c, 6, 1500, row.roads.backOutYs);
+        expectItems(h, c, 1, 715, row.panel.roads.backInYs);
+        expectItems(h, c, 6, 1500, row.panel.roads.backOutYs);
     }
-    EXPECT_EQ(std::span<const float>(category(Outfit::shoe).roads.openYs)[0], 745);
-    EXPECT_EQ(std::span<const float>(category(Outfit::shoe).roads.backInYs)[0], 740);
+    EXPECT_EQ(std::span<const float>(category(Outfit::shoe).panel.roads.openYs)[0], 745);
+    EXPECT_EQ(std::span<const float>(category(Outfit::shoe).panel.roads.backInYs)[0], 740);
 }
 
 TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {
@@ -144,7 +145,7 @@ TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {
     test::tapOn(h, "next_button");
     EXPECT_EQ(screen->panelPage(), 2);
     h.advance(0.85);
-    expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).roads.forwardInYs);
+    expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).panel.roads.forwardInYs);
     expectAt(h, "next_button", {1500, 170});
     expectAt(h, "back_button", {716, 839.461f});
 
@@ -153,8 +154,8 @@ TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {
     h.advance(0.85);
     expectAt(h, "next_button", {726.437f, 171.559f});
     expectAt(h, "back_button", {1500, 820});
-    expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).roads.forwardInYs);
-    expectItems(h, Outfit::necklace, 1, 1500, category(Outfit::necklace).roads.forwardOutYs);
+    expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).panel.roads.forwardInYs);
+    expectItems(h, Outfit::necklace, 1, 1500, category(Outfit::necklace).panel.roads.forwardOutYs);
 
     // The shown items 6 to 10 still work, and opening a category starts again from page 0.
     test::tapOn(h, "necklace_thumb_8");
@@ -162,7 +163,7 @@ TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {
     EXPECT_EQ(screen->choice(Outfit::necklace), 8);
     test::openCategory(h, Outfit::bracelet);
     EXPECT_EQ(screen->panelPage(), 0);
-    expectItems(h, Outfit::bracelet, 1, 715, category(Outfit::bracelet).roads.openYs);
+    expectItems(h, Outfit::bracelet, 1, 715, category(Outfit::bracelet).panel.roads.openYs);
 }
 
 // A back tap before the page has settled sends the items back from wherever they are: none is left
@@ -173,8 +174,8 @@ TEST_F(DressupPanel, APageTurnedBackMidwayLeavesNoItemHalfWay) {
     h.advance(0.5);
     test::tapOn(h, "back_button");
     h.advance(0.85);
-    expectItems(h, Outfit::dress, 1, 715, category(Outfit::dress).roads.backInYs);
-    expectItems(h, Outfit::dress, 6, 1500, category(Outfit::dress).roads.backOutYs);
+    expectItems(h, Outfit::dress, 1, 715, category(Outfit::dress).panel.roads.backInYs);
+    expectItems(h, Outfit::dress, 6, 1500, category(Outfit::dress).panel.roads.backOutYs);
     expectAt(h, "next_button", {726.437f, 171.559f});
     expectAt(h, "back_button", {1500, 820});
 }
@@ -190,7 +191,7 @@ TEST_F(DressupPanel, TappingTheShownCategorysButtonDoesNothing) {
     EXPECT_TRUE(gateOpen(h));
     EXPECT_FLOAT_EQ(button->scaleX(), 1.0f);
     EXPECT_EQ(screen->panelPage(), 1);
-    expectItems(h, Outfit::hair, 6, 715, category(Outfit::hair).roads.forwardInYs);
+    expectItems(h, Outfit::hair, 6, 715, category(Outfit::hair).panel.roads.forwardInYs);
 }
 
 TEST_F(DressupPanel, TheVideoButtonAsksTheHostAndBlocksInputForEightTenths) {

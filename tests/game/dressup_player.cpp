@@ -34,7 +34,7 @@ Dressup_playarea* dressup(Harness& h) {
 }
 
 std::string nodeName(Outfit c, const char* part) {
-    return std::string(category(c).field) + "_" + part;
+    return std::string(category(c).panel.field) + "_" + part;
 }
 
 std::string thumbName(Outfit c, int n) {

@@ -35,15 +35,15 @@ TEST_F(DressupScene, AFreshVisitShowsItemTwoOfEveryCategoryWithNoChoiceMade) {
     for (Outfit c : kTestOrder) {
         const OutfitCategory& row = category(c);
         eng::Sprite* layer = sprite(h, nodeName(c, "layer"));
-        ASSERT_NE(layer, nullptr) << row.field;
-        EXPECT_EQ(layer->file(), item_panel::itemFile(row.useImage, 2)) << row.field;
-        EXPECT_NEAR(layer->position().x, row.layerAt.x, 1e-3f) << row.field;
-        EXPECT_NEAR(layer->position().y, row.layerAt.y, 1e-3f) << row.field;
-        EXPECT_EQ(layer->localZOrder(), row.layerZ) << row.field;
-        EXPECT_EQ(layer->scaleX(), 1.0f) << row.field;
-        EXPECT_GT(layer->contentSize().width, 0) << row.field << ": its image is in the package";
-        EXPECT_EQ(screen->choice(c), 0) << row.field;
-        EXPECT_EQ(screen->isOpen(c), 0) << row.field;
+        ASSERT_NE(layer, nullptr) << row.panel.field;
+        EXPECT_EQ(layer->file(), item_panel::itemFile(row.panel.useImage, 2)) << row.panel.field;
+        EXPECT_NEAR(layer->position().x, row.layerAt.x, 1e-3f) << row.panel.field;
+        EXPECT_NEAR(layer->position().y, row.layerAt.y, 1e-3f) << row.panel.field;
+        EXPECT_EQ(layer->localZOrder(), row.layerZ) << row.panel.field;
+        EXPECT_EQ(layer->scaleX(), 1.0f) << row.panel.field;
+        EXPECT_GT(layer->contentSize().width, 0) << row.panel.field << ": its image is in the package";
+        EXPECT_EQ(screen->choice(c), 0) << row.panel.field;
+        EXPECT_EQ(screen->isOpen(c), 0) << row.panel.field;
     }
     EXPECT_EQ(screen->panelPage(), 0);
 
@@ -83,9 +83,9 @@ TEST_F(DressupScene, ThePanelItsArrowsAndEveryThumbnailWaitOffTheRightEdge) {
         for (int n = 1; n <= kOutfitItems; ++n) {
             eng::Sprite* thumb = sprite(h, thumbName(c, n));
             ASSERT_NE(thumb, nullptr) << thumbName(c, n);
-            EXPECT_EQ(thumb->file(), item_panel::itemFile(category(c).thumbImage, n));
+            EXPECT_EQ(thumb->file(), item_panel::itemFile(category(c).panel.thumbImage, n));
             EXPECT_EQ(thumb->position(),
-                      eng::Vec2(1500, std::span<const float>(category(c).restingYs)[n - 1]))
+                      eng::Vec2(1500, std::span<const float>(category(c).panel.restingYs)[n - 1]))
                 << thumbName(c, n);
             EXPECT_FLOAT_EQ(thumb->scaleX(), 0.6f);
             EXPECT_GT(thumb->contentSize().width, 0) << thumbName(c, n) << ": its image is in the package";
@@ -166,12 +166,12 @@ TEST(DressupButtons, SlideInFromTheLeftInHalfASecondIntoOneColumn) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->position(), eng::Vec2(-1500, s.fromY));
         EXPECT_EQ(button->localZOrder(), s.z);
-        EXPECT_EQ(button->file(), category(s.c).buttonImage);
+        EXPECT_EQ(button->file(), category(s.c).panel.buttonImage);
     }
     h.advance(0.5);
     for (const Start& s : column)
         EXPECT_EQ(sprite(h, nodeName(s.c, "button"))->position(), eng::Vec2(70, s.toY))
-            << category(s.c).field;
+            << category(s.c).panel.field;
 }
 
 }  // namespace

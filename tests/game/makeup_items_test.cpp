@@ -46,9 +46,9 @@ TEST_F(MakeupItems, EachItemChangesOnlyItsCategorysLayerToItsImage) {
             if (n == 6) p.turnForward();
             h.audio().clear();
             p.apply(c, n);
-            look[c] = item_panel::itemFile(category.usePattern, n);
-            EXPECT_EQ(p.look(), look) << category.name << " " << n;
-            EXPECT_EQ(p.layer(c)->boundingBox(), layerBox) << category.name << " " << n;
+            look[c] = item_panel::itemFile(category.panel.useImage, n);
+            EXPECT_EQ(p.look(), look) << category.panel.field << " " << n;
+            EXPECT_EQ(p.layer(c)->boundingBox(), layerBox) << category.panel.field << " " << n;
             ASSERT_FALSE(h.effectsPlayed().empty());
             EXPECT_EQ(h.effectsPlayed().front(), "texture_change.mp3");
         }

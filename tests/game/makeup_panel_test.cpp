@@ -32,7 +32,8 @@ class MakeupPanel : public ::testing::Test {
         for (int id = 0; id < Makeup::kCategories; ++id) {
             const auto c = Makeup::CategoryId(id);
             for (int n = 1; n <= p.category(c).itemCount; ++n) {
-                if (onScreen(*p.thumb(c, n))) shown.push_back(p.category(c).name + (" " + std::to_string(n)));
+                if (onScreen(*p.thumb(c, n)))
+                    shown.push_back(p.category(c).panel.field + (" " + std::to_string(n)));
             }
         }
         return shown;
@@ -41,8 +42,8 @@ class MakeupPanel : public ::testing::Test {
     void expectInSlots(Makeup::CategoryId c, int first, int last) const {
         for (int n = first; n <= last; ++n) {
             const eng::Vec2 at = p.thumb(c, n)->position();
-            EXPECT_FLOAT_EQ(at.x, 715) << p.category(c).name << " " << n;
-            EXPECT_NEAR(at.y, kSlotYs[n - first], 15.01f) << p.category(c).name << " " << n;
+            EXPECT_FLOAT_EQ(at.x, 715) << p.category(c).panel.field << " " << n;
+            EXPECT_NEAR(at.y, kSlotYs[n - first], 15.01f) << p.category(c).panel.field << " " << n;
         }
     }
     // What the panel shows can each be hit alone by a child's finger: no two shown thumbnails, nor a
@@ -71,7 +72,8 @@ class MakeupPanel : public ::testing::Test {
     }
     std::vector<std::string> thumbsOf(Makeup::CategoryId c, int first, int last) const {
         std::vector<std::string> names;
-        for (int n = first; n <= last; ++n) names.push_back(p.category(c).name + (" " + std::to_string(n)));
+        for (int n = first; n <= last; ++n)
+            names.push_back(p.category(c).panel.field + (" " + std::to_string(n)));
         return names;
     }
 
@@ -152,7 +154,7 @@ TEST_F(MakeupPanel, EveryCategoryOpensFromItsPageWithItsFirstFiveAndPagesToTheRe
         p.open(c);
         EXPECT_EQ(h.effectsPlayed(),
                   std::vector<std::string>{c == Makeup::kEarring ? "click.mp3" : "tap_sound.mp3"})
-            << p.category(c).name;
+            << p.category(c).panel.field;
         EXPECT_EQ(p.screen().shownCategory(), c);
         EXPECT_EQ(shownThumbs(), thumbsOf(c, 1, 5));
         expectInSlots(c, 1, 5);

@@ -25,7 +25,7 @@ struct MakeupPlayer {
     }
     static const Makeup::Category& category(Makeup::CategoryId id) { return Makeup::categories()[id]; }
     std::string name(Makeup::CategoryId id, const char* what) const {
-        return std::string(category(id).name) + what;
+        return std::string(category(id).panel.field) + what;
     }
     eng::Sprite* thumb(Makeup::CategoryId id, int n) const {
         return dynamic_cast<eng::Sprite*>(h.find(name(id, "_thumb_") + std::to_string(n)));

@@ -29,6 +29,13 @@ Thumbnails::Thumbnails(eng::Node& screen, eng::Vec2 canvasScale, std::string_vie
     }
 }
 
+Thumbnails Thumbnails::resting(eng::Node& screen, eng::Vec2 canvasScale, const Category& category, int count,
+                               float scale) {
+    Thumbnails items(screen, canvasScale, category.field, category.thumbImage, count, scale);
+    items.place(1, kParkX, category.restingYs);
+    return items;
+}
+
 eng::Sprite* Thumbnails::item(int n) const {
     if (n < 1 || n > count()) return nullptr;
     return items_[static_cast<std::size_t>(n - 1)];

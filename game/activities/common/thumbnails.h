@@ -6,6 +6,7 @@
 // How a screen uses it:
 //   lips = Thumbnails(*this, {sx, sy}, "lips", "Lip %d_Penal.png", 10, 0.5f);  // named lips_thumb_1..10
 //   lips.place(1, kParkX, kLipsRestingYs);        // all ten at once, at X = 1500
+//   lips = Thumbnails::resting(*this, {sx, sy}, lipsRow, 10, 0.5f);  // both from a Category row
 //   lips.slide(1, kSlotX, roads.openYs);          // items 1 to 5 into the slots in 0.8 s
 //   lips.slide(6, kSlotX, Ys(915, 810));          // items 6 and 7 (as many Ys as given, up to count)
 //   lips.open(roads); lips.turnForward(roads); lips.turnBack(roads);  // a category's Roads table row
@@ -53,6 +54,17 @@ struct Roads {
     float backOutX = kParkX;
 };
 
+// What the item panel knows of one category, the same in both activities: the name of its nodes, its
+// images (%d: the item number, in decimal) and where its thumbnails wait and go.
+struct Category {
+    const char* field;  // names the nodes: <field>_button, <field>_layer, <field>_thumb_N
+    const char* buttonImage;
+    const char* thumbImage;
+    const char* useImage;
+    Ys restingYs;  // thumbnails at X = kParkX when the scene is built
+    Roads roads;   // into the panel's slots and out to the parking points
+};
+
 // File name of item n: the pattern with its %d replaced by n (decimal, no leading zeros).
 std::string itemFile(std::string_view pattern, int n);
 
@@ -68,6 +80,10 @@ class Thumbnails {
     // (item(n) null); everything else works without it.
     Thumbnails(eng::Node& screen, eng::Vec2 canvasScale, std::string_view category, std::string_view pattern,
                int count, float scale, int z = 0);
+
+    // Items 1 to count of the category at their resting points, where each later slides in from.
+    static Thumbnails resting(eng::Node& screen, eng::Vec2 canvasScale, const Category& category, int count,
+                              float scale);
 
     int count() const { return static_cast<int>(items_.size()); }
     // Item n (1-based), or null.

@@ -20,7 +20,7 @@ void Dressup_playarea::applyItem(Outfit c, int n) {
     // Whole screen points, where the layer's centre is.
     celebration_x = static_cast<int>(state.layer->position().x);
     celebration_y = static_cast<int>(state.layer->position().y);
-    item_panel::putOn(*state.layer, row.useImage, n, row.advertThreshold);
+    item_panel::putOn(*state.layer, row.panel.useImage, n, row.advertThreshold);
     finel_particle(0.1f);
 }
 

@@ -59,7 +59,7 @@ void Dressup_playarea::nextTapped() {
     playSound("click.mp3");
     const std::optional<Outfit> shown = shownCategory();
     if (!shown || panel_page != 1) return;
-    outfit(*shown).items.turnForward(category(*shown).roads);
+    outfit(*shown).items.turnForward(category(*shown).panel.roads);
 }
 
 void Dressup_playarea::backTapped() {
@@ -69,7 +69,7 @@ void Dressup_playarea::backTapped() {
     playSound("tap_sound.mp3");
     const std::optional<Outfit> shown = shownCategory();
     if (!shown || panel_page != 0) return;
-    outfit(*shown).items.turnBack(category(*shown).roads);
+    outfit(*shown).items.turnBack(category(*shown).panel.roads);
 }
 
 // Opening always shows items 1 to 5 with the next arrow. Items 6 to 10 of the category are parked
@@ -89,7 +89,7 @@ void Dressup_playarea::openCategory(Outfit c) {
     slide(side_panel, kPanelSeconds, kPanelAt);
     slide(next_button, kArrowSeconds, {kNextX, row.nextArrowY});
     slide(back_button, kArrowSeconds, kBackParked);
-    outfit(c).items.open(row.roads);
+    outfit(c).items.open(row.panel.roads);
     for (Outfit other : kTestOrder)
         if (other != c) outfit(other).items.slide(1, item_panel::kParkX, kAwayYs);
 }

@@ -56,8 +56,8 @@ void Dressup_playarea::addOutfitLayers() {
     if (blusher_layer) blusher_layer->setScale(0.95f * sx, 0.95f * sy);
     for (Outfit c : kLayerOrder) {
         const OutfitCategory& row = category(c);
-        eng::Sprite* layer = addImage((std::string(row.field) + "_layer").c_str(),
-                                      item_panel::itemFile(row.useImage, kDefaultItem), row.layerAt);
+        eng::Sprite* layer = addImage((std::string(row.panel.field) + "_layer").c_str(),
+                                      item_panel::itemFile(row.panel.useImage, kDefaultItem), row.layerAt);
         if (layer) layer->setLocalZOrder(row.layerZ);
         outfit(c).layer = layer;
     }
@@ -66,8 +66,8 @@ void Dressup_playarea::addOutfitLayers() {
 void Dressup_playarea::addCategoryButtons() {
     for (Outfit c : kButtonOrder) {
         const OutfitCategory& row = category(c);
-        eng::Sprite* button = addImage((std::string(row.field) + "_button").c_str(), row.buttonImage,
-                                       {kButtonParkedX, row.buttonStartY});
+        eng::Sprite* button = addImage((std::string(row.panel.field) + "_button").c_str(),
+                                       row.panel.buttonImage, {kButtonParkedX, row.buttonStartY});
         outfit(c).button = button;
         if (!button) continue;
         button->setLocalZOrder(row.buttonZ);
@@ -86,10 +86,8 @@ void Dressup_playarea::addItemPanel() {
 // Their resting points off the panel decide the straight lines along which they first slide in.
 void Dressup_playarea::addThumbnails() {
     for (Outfit c : kTestOrder) {
-        const OutfitCategory& row = category(c);
-        OutfitState& state = outfit(c);
-        state.items = item_panel::Thumbnails(*this, {sx, sy}, row.field, row.thumbImage, kOutfitItems, 0.6f);
-        state.items.place(1, item_panel::kParkX, row.restingYs);
+        outfit(c).items =
+            item_panel::Thumbnails::resting(*this, {sx, sy}, category(c).panel, kOutfitItems, 0.6f);
     }
 }
 

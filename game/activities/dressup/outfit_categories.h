@@ -16,19 +16,14 @@ inline constexpr int kOutfitItems = 10;
 inline constexpr int kDefaultItem = 2;
 
 struct OutfitCategory {
-    const char* field;  // names the nodes: <field>_button, <field>_layer, <field>_thumb_N
-    const char* buttonImage;
-    const char* thumbImage;  // %d: item number, 1 to 10
-    const char* useImage;    // %d: item number, 1 to 10
+    item_panel::Category panel;  // its name, images (%d: item number, 1 to 10), resting points and roads
     eng::Vec2 layerAt;
     int layerZ;
     float buttonStartY, buttonEndY;
     int buttonZ;
-    float pulseSeconds;        // each half of the button's pulse when the category opens
-    float nextArrowY;          // where the next arrow comes in when the category opens
-    int advertThreshold;       // applied-item count at which a full-screen advert is asked for
-    item_panel::Ys restingYs;  // thumbnails at X 1500 when the scene is built
-    item_panel::Roads roads;   // into the panel's slots and out to the parking points
+    float pulseSeconds;   // each half of the button's pulse when the category opens
+    float nextArrowY;     // where the next arrow comes in when the category opens
+    int advertThreshold;  // applied-item count at which a full-screen advert is asked for
 };
 
 // In the order the touch-down handler tests buttons and thumbnails.

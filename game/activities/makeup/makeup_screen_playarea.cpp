@@ -30,8 +30,9 @@ bool Makeup_screen_playarea::init() {
 void Makeup_screen_playarea::addLayers() {
     for (const Spot& spot : kLayerSpots) {
         const Category& c = kCategoryTable[spot.category];
-        const std::string name = std::string(c.name) + "_layer";
-        this->*c.layer = addImage(name.c_str(), item_panel::itemFile(c.usePattern, c.defaultItem), spot.at);
+        const std::string name = std::string(c.panel.field) + "_layer";
+        this->*c.layer =
+            addImage(name.c_str(), item_panel::itemFile(c.panel.useImage, c.defaultItem), spot.at);
     }
 }
 
@@ -43,8 +44,8 @@ void Makeup_screen_playarea::addToolBar() {
     tool_back_button = addImage("tool_back_button", "down_panal_back_button.png", {-30, 310.335f});
     for (const Spot& spot : kButtonSpots) {
         const Category& c = kCategoryTable[spot.category];
-        const std::string name = std::string(c.name) + "_button";
-        this->*c.button = addImage(name.c_str(), c.buttonImage, spot.at);
+        const std::string name = std::string(c.panel.field) + "_button";
+        this->*c.button = addImage(name.c_str(), c.panel.buttonImage, spot.at);
     }
 }
 
@@ -61,9 +62,7 @@ void Makeup_screen_playarea::addItemPanel() {
 // which each later slides in.
 void Makeup_screen_playarea::addThumbnails() {
     for (const Category& c : kCategoryTable) {
-        item_panel::Thumbnails& items = this->*c.items;
-        items = item_panel::Thumbnails(*this, {sx, sy}, c.name, c.thumbPattern, c.itemCount, c.thumbScale);
-        items.place(1, item_panel::kParkX, c.restingYs);
+        this->*c.items = item_panel::Thumbnails::resting(*this, {sx, sy}, c.panel, c.itemCount, c.thumbScale);
     }
 }
 

@@ -18,20 +18,15 @@ class Makeup_screen_playarea : public Screen {
     enum CategoryId { kLens, kHair, kEyelash, kEyeShadow, kLips, kBlusher, kEarring, kNecklace, kCategories };
 
     struct Category {
-        const char* name;  // node names <name>_button, <name>_layer, <name>_thumb_<n>
-        const char* buttonImage;
-        int toolPage;  // the tool-bar page that shows the button
-        const char* thumbPattern;
+        item_panel::Category panel;  // its name, images, resting points and roads
+        int toolPage;                // the tool-bar page that shows the button
         float thumbScale;
-        const char* usePattern;
         int defaultItem;
         int itemCount;
         const char* openSound;
-        float nextButtonY;         // the panel's forward arrow stops at (725.437, this) on opening
-        item_panel::Ys restingYs;  // parking Ys at creation (X = 1500)
-        item_panel::Ys awayYs;     // parking Ys when another category opens (X = 1500)
-        bool awayAtOnce;           // placed there at once rather than moved
-        item_panel::Roads roads;   // opening and paging
+        float nextButtonY;      // the panel's forward arrow stops at (725.437, this) on opening
+        item_panel::Ys awayYs;  // parking Ys when another category opens (X = 1500)
+        bool awayAtOnce;        // placed there at once rather than moved
         eng::Sprite* Makeup_screen_playarea::*button;
         eng::Sprite* Makeup_screen_playarea::*layer;
         int Makeup_screen_playarea::*open;

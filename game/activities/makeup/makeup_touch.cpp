@@ -83,7 +83,7 @@ void Makeup_screen_playarea::openCategory(CategoryId opened) {
     slide(next_button, {725.437f, shown.nextButtonY}, kArrowSeconds);
     slide(back_button, {1500, 970}, kArrowSeconds);
     // Items 6 to 10 of the opened category are parked already.
-    (this->*shown.items).open(shown.roads);
+    (this->*shown.items).open(shown.panel.roads);
 
     for (int id = 0; id < kCategories; ++id) {
         if (id == opened) continue;
@@ -108,7 +108,7 @@ void Makeup_screen_playarea::turnPanelForward() {
     playSound("click.mp3");
     const CategoryId shown = shownCategory();
     if (shown != kCategories && panel_page == 1) {
-        (this->*kCategoryTable[shown].items).turnForward(kCategoryTable[shown].roads);
+        (this->*kCategoryTable[shown].items).turnForward(kCategoryTable[shown].panel.roads);
     }
 }
 
@@ -119,13 +119,13 @@ void Makeup_screen_playarea::turnPanelBack() {
     playSound("click.mp3");
     const CategoryId shown = shownCategory();
     if (shown != kCategories && panel_page == 0) {
-        (this->*kCategoryTable[shown].items).turnBack(kCategoryTable[shown].roads);
+        (this->*kCategoryTable[shown].items).turnBack(kCategoryTable[shown].panel.roads);
     }
 }
 
 void Makeup_screen_playarea::applyItem(CategoryId id, int n) {
     const Category& c = kCategoryTable[id];
-    if (eng::Sprite* layer = this->*c.layer) item_panel::putOn(*layer, c.usePattern, n, kAdThreshold);
+    if (eng::Sprite* layer = this->*c.layer) item_panel::putOn(*layer, c.panel.useImage, n, kAdThreshold);
     finel_particle(0.1f);
 }
 
