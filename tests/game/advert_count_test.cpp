@@ -27,10 +27,8 @@ void playIntoTheHub(test::Harness& h) {
 
 // From the hub: the makeup entry, count items of its lips, back to the hub.
 void makeupItems(test::Harness& h, int count) {
-    test::tapOn(h, "makeup_button");
-    h.advance(2.5);
-    ASSERT_EQ(test::runningScreen(h), "Makeup_screen_playarea");
     test::MakeupPlayer p{h};
+    ASSERT_NO_FATAL_FAILURE(p.enterFromTheHub());
     p.open(Makeup::kLips);
     for (int i = 0; i < count; ++i) p.apply(Makeup::kLips, 1 + i % 5);
     h.pressBack();

@@ -24,16 +24,7 @@ int adverts(test::Harness& h) {
     return test::count(h.hostCalls(), "AppLovin_FullAd ()V");
 }
 
-class DressupItems : public ::testing::Test {
-  protected:
-    DressupItems() {
-        resetGameState();
-        test::enterDressupThroughTheHub(h);
-        screen = test::dressup(h);
-    }
-    test::Harness h;
-    Dressup_playarea* screen = nullptr;
-};
+class DressupItems : public test::DressupVisit {};
 
 // Sixty taps: each puts its item on its own layer at once, and nothing else of the outfit changes.
 TEST_F(DressupItems, EveryItemOfEveryCategoryChangesOnlyItsOwnLayer) {

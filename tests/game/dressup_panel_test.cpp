@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/sprite.h"
-#include "game/app/game_state.h"
 #include "tests/game/dressup_player.h"
 #include "tests/game/menu_player.h"
 
@@ -36,16 +35,7 @@ bool gateOpen(test::Harness& h) {
     return h.stage().dispatcher().isEnabled();
 }
 
-class DressupPanel : public ::testing::Test {
-  protected:
-    DressupPanel() {
-        resetGameState();
-        test::enterDressupThroughTheHub(h);
-        screen = test::dressup(h);
-    }
-    test::Harness h;
-    Dressup_playarea* screen = nullptr;
-};
+class DressupPanel : public test::DressupVisit {};
 
 // Whatever was shown before (another category, its second page), a category opens on its items 1 to 5
 // with the next arrow, and every other category's thumbnails leave.
@@ -109,31 +99,54 @@ TEST_F(DressupPanel, TheTappedButtonPulsesLongerForHair) {
 // The arrows swap on every tap and never close the gate; items 6 to 10 come in on the next arrow and
 // items 1 to 5 on the back arrow, each category with its own slots and parking points.
 TEST_F(DressupPanel, TheArrowsTurnEveryCategorysPagesBothWays) {
-    for (Outfit c : kTestOrder) {
-        const OutfitCategory& row = category(c);
-        test::openCategory(h, c);
-        test::forget(h);
-        test::tapOn(h, "next_button");
-        EXPECT_TRUE(gateOpen(h));
-        EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{"click.mp3"});
-        EXPECT_EQ(screen->panelPage(), 1);
-        h.advance(0.8);
-        expectAt(h, "next_button", {1500, 170});
-        expectAt(h, "back_button", {716, 839.461f});
-        expectItems(h, c, 6, 715, row.panel.roads.forwardInYs);
-        expectItems(h, c, 1, 1500, row.panel.roads.forwardOutYs);
-
-        test::forget(h);
-        test::tapOn(h, "back_button");
-        EXPECT_TRUE(gateOpen(h));
-        EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{"tap_sound.mp3"});
-        EXPECT_EQ(screen->panelPage(), 0);
-        h.advance(0.8);
-        expectAt(h, "back_button", {1500, 820});
+    using Roads = item_panel::Roads;
+    struct Turn {
+        const char* arrow;
+        const char* sound;
+        int page;
+        eng::Vec2 nextAt, backAt;
+        int inFrom;  // the items that come into the slots, and their road
+        item_panel::Ys Roads::*in;
+        int outFrom;  // the items that leave for their parking points, and their road
+        item_panel::Ys Roads::*out;
+    };
+    const Turn turns[] = {
+        {"next_button",
+         "click.mp3",
+         1,
+         {1500, 170},
+         {716, 839.461f},
+         6,
+         &Roads::forwardInYs,
+         1,
+         &Roads::forwardOutYs},
         // Back from page 1 the next arrow stands at 171.559, also for the dresses.
-        expectAt(h, "next_button", {726.437f, 171.559f});
-        expectItems(h, c, 1, 715, row.panel.roads.backInYs);
-        expectItems(h, c, 6, 1500, row.panel.roads.backOutYs);
+        {"back_button",
+         "tap_sound.mp3",
+         0,
+         {726.437f, 171.559f},
+         {1500, 820},
+         1,
+         &Roads::backInYs,
+         6,
+         &Roads::backOutYs},
+    };
+    for (Outfit c : kTestOrder) {
+        const Roads& roads = category(c).panel.roads;
+        test::openCategory(h, c);
+        for (const Turn& turn : turns) {
+            SCOPED_TRACE(std::string(category(c).panel.field) + " " + turn.arrow);
+            test::forget(h);
+            test::tapOn(h, turn.arrow);
+            EXPECT_TRUE(gateOpen(h));
+            EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{turn.sound});
+            EXPECT_EQ(screen->panelPage(), turn.page);
+            h.advance(0.8);
+            expectAt(h, "next_button", turn.nextAt);
+            expectAt(h, "back_button", turn.backAt);
+            expectItems(h, c, turn.inFrom, 715, roads.*turn.in);
+            expectItems(h, c, turn.outFrom, 1500, roads.*turn.out);
+        }
     }
     EXPECT_EQ(std::span<const float>(category(Outfit::shoe).panel.roads.openYs)[0], 745);
     EXPECT_EQ(std::span<const float>(category(Outfit::shoe).panel.roads.backInYs)[0], 740);

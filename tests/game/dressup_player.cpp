@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "game/app/game_state.h"
 #include "game/screens/level_screen.h"
 #include "tests/game/menu_player.h"
 
@@ -31,6 +32,12 @@ Dressup_playarea* dressup(Harness& h) {
     eng::Scene* scene = h.stage().runningScene();
     if (!scene || scene->children().empty()) return nullptr;
     return dynamic_cast<Dressup_playarea*>(scene->children().front());
+}
+
+DressupVisit::DressupVisit() {
+    resetGameState();
+    enterDressupThroughTheHub(h);
+    screen = dressup(h);
 }
 
 std::string nodeName(Outfit c, const char* part) {

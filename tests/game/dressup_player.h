@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "game/activities/dressup/dressup_playarea.h"
@@ -18,6 +20,14 @@ void enterDressupThroughTheHub(Harness& h);
 void enterDressupFromTheHub(Harness& h);
 // The running dress-up screen, or null.
 Dressup_playarea* dressup(Harness& h);
+
+// The dress-up tests' start: a fresh game, the activity entered through the hub.
+class DressupVisit : public ::testing::Test {
+  protected:
+    DressupVisit();
+    Harness h;
+    Dressup_playarea* screen = nullptr;
+};
 
 std::string nodeName(Outfit c, const char* part);
 std::string thumbName(Outfit c, int n);

@@ -20,14 +20,7 @@ eng::Sprite* sprite(test::Harness& h, const std::string& name) {
     return test::findAs<eng::Sprite>(h, name);
 }
 
-class DressupScene : public ::testing::Test {
-  protected:
-    DressupScene() {
-        resetGameState();
-        test::enterDressupThroughTheHub(h);
-    }
-    test::Harness h;
-};
+class DressupScene : public test::DressupVisit {};
 
 TEST_F(DressupScene, AFreshVisitShowsItemTwoOfEveryCategoryWithNoChoiceMade) {
     Dressup_playarea* screen = test::dressup(h);

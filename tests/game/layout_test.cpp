@@ -68,6 +68,22 @@ eng::Node* activityPanel(test::Harness& h) {
     return h.find("settings_panel");
 }
 
+// The settings panel of a screen after a tap on its settings button and the panel's two seconds.
+std::function<eng::Node*(test::Harness&)> panelAfterATap(eng::Node* (*open)(test::Harness&)) {
+    return [open](test::Harness& h) {
+        open(h);
+        test::tapOn(h, "settings_button");
+        h.advance(2.0);
+        return h.find("settings_panel");
+    };
+}
+
+// The main menu's nodes; the buttons of its panel and popup have rows of their own.
+const std::vector<Place> kMainMenu = {{"background", {384, 512}},      {"title", {382.811f, 912.3195f}},
+                                      {"character", {384, 210.4329f}}, {"play_button", {384, 200.5264f}},
+                                      {"video_button", {75, 330}},     {"language_button", {80, 170}},
+                                      {"settings_panel", {0, 0}, 5}};
+
 std::vector<Place> panel(eng::Vec2 stack, const char* second, eng::Vec2 step) {
     const std::string roles[] = {"settings", second, "sound", "share", "more"};
     std::vector<Place> places;
@@ -90,51 +106,22 @@ std::vector<Place> operator+(std::vector<Place> a, const std::vector<Place>& b) 
 
 std::vector<Layout> layouts() {
     return {
-        {"main menu",
-         mainMenu,
-         {{"background", {384, 512}},
-          {"title", {382.811f, 912.3195f}},
-          {"character", {384, 210.4329f}},
-          {"play_button", {384, 200.5264f}},
-          {"video_button", {75, 330}},
-          {"language_button", {80, 170}},
-          {"settings_panel", {0, 0}, 5}}},
+        {"main menu", mainMenu, kMainMenu},
         {"main-menu panel, open",
          [](test::Harness& h) {
              mainMenu(h);
              return h.find("settings_panel");
          },
          panel({700, 200}, "rate", {0, 1})},
-        {"main-menu panel, closed",
-         [](test::Harness& h) {
-             mainMenu(h);
-             test::tapOn(h, "settings_button");
-             h.advance(2.0);
-             return h.find("settings_panel");
-         },
-         panel({700, 200}, "rate", {0, 0})},
+        {"main-menu panel, closed", panelAfterATap(mainMenu), panel({700, 200}, "rate", {0, 0})},
         {"activity panel, closed", activityPanel, panel({60, 960}, "menu", {0, 0})},
-        {"activity panel, open",
-         [](test::Harness& h) {
-             activityPanel(h);
-             test::tapOn(h, "settings_button");
-             h.advance(2.0);
-             return h.find("settings_panel");
-         },
-         panel({60, 960}, "menu", {1, 0})},
+        {"activity panel, open", panelAfterATap(activityPanel), panel({60, 960}, "menu", {1, 0})},
         {"main menu with the language popup",
          [](test::Harness& h) {
              languagePopupArriving(h);
              return screenLayer(h);
          },
-         {{"background", {384, 512}},
-          {"title", {382.811f, 912.3195f}},
-          {"character", {384, 210.4329f}},
-          {"play_button", {384, 200.5264f}},
-          {"video_button", {75, 330}},
-          {"language_button", {80, 170}},
-          {"settings_panel", {0, 0}, 5},
-          {"language_popup", {0, 0}, 5000}}},
+         kMainMenu + std::vector<Place>{{"language_popup", {0, 0}, 5000}}},
         {"language popup, arriving", languagePopupArriving,
          std::vector<Place>{
              {"background_menu", {384, 512}}, {"board", {384 - 500, 512}}, {"close_menu", {-670, 860}, 100}} +

@@ -20,16 +20,7 @@ const std::map<Makeup::CategoryId, std::string> kDefaultLook = {
     {Makeup::kEarring, "Earing 10_Use.png"},  {Makeup::kNecklace, "Neckless-1_Use.png"},
 };
 
-class MakeupItems : public ::testing::Test {
-  protected:
-    MakeupItems() {
-        resetGameState();
-        h.run(Makeup::createScene());
-        h.frames(1);
-    }
-    test::Harness h;
-    test::MakeupPlayer p{h};
-};
+class MakeupItems : public test::MakeupVisit {};
 
 TEST_F(MakeupItems, AFreshSceneShowsTheDefaultLook) {
     EXPECT_EQ(p.look(), kDefaultLook);
@@ -132,22 +123,13 @@ TEST_F(MakeupItems, WithAFixedSeedEachCelebrationComesUpAtTheSamePointAboveTheSe
     }
 }
 
-TEST(MakeupAdvert, TheCountRunsFromAFreshStartAcrossVisitsAndAsksOnTheTwentySixthItem) {
-    resetGameState();
-    test::Harness h;
-    h.run(Makeup::createScene());
-    h.frames(1);
-    test::MakeupPlayer p{h};
+TEST_F(MakeupItems, TheAdvertCountRunsFromAFreshStartAcrossVisitsAndAsksOnTheTwentySixthItem) {
     p.open(Makeup::kLips);
     for (int i = 0; i < 10; ++i) p.apply(Makeup::kLips, 1 + i % 5);
     EXPECT_EQ(FullScreen_ad, 10);
 
     // Out to the hub and in again: the count goes on.
-    h.pressBack();
-    h.frames(2);
-    test::tapOn(h, "makeup_button");
-    h.advance(2.5);
-    ASSERT_EQ(test::runningScreen(h), "Makeup_screen_playarea");
+    ASSERT_NO_FATAL_FAILURE(p.visitAgain());
     EXPECT_EQ(FullScreen_ad, 10);
     p.open(Makeup::kNecklace);
     for (int i = 0; i < 15; ++i) p.apply(Makeup::kNecklace, 1 + i % 5);
@@ -159,23 +141,14 @@ TEST(MakeupAdvert, TheCountRunsFromAFreshStartAcrossVisitsAndAsksOnTheTwentySixt
     EXPECT_EQ(test::count(h.hostCalls(), "AppLovin_FullAd ()V"), 1);
 }
 
-TEST(MakeupVisits, AVisitStartsFromTheDefaultLookWhateverTheLastOneChose) {
-    resetGameState();
-    test::Harness h;
-    h.run(Makeup::createScene());
-    h.frames(1);
-    test::MakeupPlayer p{h};
+TEST_F(MakeupItems, AVisitStartsFromTheDefaultLookWhateverTheLastOneChose) {
     p.open(Makeup::kLens);
     p.apply(Makeup::kLens, 4);
     p.open(Makeup::kEarring);
     p.apply(Makeup::kEarring, 2);
     ASSERT_EQ(p.layer(Makeup::kEarring)->file(), "Earing 2_Use.png");
 
-    h.pressBack();
-    h.frames(2);
-    test::tapOn(h, "makeup_button");
-    h.advance(2.5);
-    ASSERT_EQ(test::runningScreen(h), "Makeup_screen_playarea");
+    ASSERT_NO_FATAL_FAILURE(p.visitAgain());
     EXPECT_EQ(p.look(), kDefaultLook);
     EXPECT_EQ(p.screen().toolPage(), 1);
     EXPECT_EQ(p.screen().shownCategory(), Makeup::kCategories);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/app/game_state.h"
 #include "tests/game/makeup_player.h"
 
 namespace {
@@ -19,13 +18,8 @@ bool onScreen(const eng::Node& node) {
     return box.maxX() > 0 && box.minX() < 768 && box.maxY() > 0 && box.minY() < 1024;
 }
 
-class MakeupPanel : public ::testing::Test {
+class MakeupPanel : public test::MakeupVisit {
   protected:
-    MakeupPanel() {
-        resetGameState();
-        h.run(Makeup::createScene());
-        h.frames(1);
-    }
     // Thumbnails of every category that lie on the screen, as "<category> <n>".
     std::vector<std::string> shownThumbs() const {
         std::vector<std::string> shown;
@@ -76,9 +70,6 @@ class MakeupPanel : public ::testing::Test {
             names.push_back(p.category(c).panel.field + (" " + std::to_string(n)));
         return names;
     }
-
-    test::Harness h;
-    test::MakeupPlayer p{h};
 };
 
 TEST_F(MakeupPanel, AFreshSceneShowsPageOneOfTheToolBarAndNothingOfThePanel) {

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "game/activities/makeup/makeup_screen_playarea.h"
+#include "game/app/game_state.h"
 #include "tests/game/menu_player.h"
 
 namespace test {
@@ -34,6 +35,18 @@ struct MakeupPlayer {
         return dynamic_cast<eng::Sprite*>(h.find(name(id, "_layer")));
     }
 
+    // The hub's makeup entry and its transition, until the activity runs.
+    void enterFromTheHub() {
+        tapOn(h, "makeup_button");
+        h.advance(2.5);
+        ASSERT_EQ(runningScreen(h), "Makeup_screen_playarea");
+    }
+    // Out to the hub by the back key and in again.
+    void visitAgain() {
+        h.pressBack();
+        h.frames(2);
+        enterFromTheHub();
+    }
     // The tool-bar arrows, tapped until the bar shows page.
     void showToolPage(int page) {
         for (int guard = 0; guard < 4 && screen().toolPage() != page; ++guard) {
@@ -68,6 +81,18 @@ struct MakeupPlayer {
         }
         return files;
     }
+};
+
+// The makeup tests' start: a fresh game, the activity's scene running.
+class MakeupVisit : public ::testing::Test {
+  protected:
+    MakeupVisit() {
+        resetGameState();
+        h.run(Makeup::createScene());
+        h.frames(1);
+    }
+    Harness h;
+    MakeupPlayer p{h};
 };
 
 }  // namespace test
