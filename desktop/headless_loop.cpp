@@ -118,12 +118,18 @@ int runVisit(Session& session, const fs::path& outDir) {
 
 }  // namespace
 
+int runScript(Session& session, ScriptRunner::Outputs outputs, ScriptRunner::FrameStep step) {
+    ScriptRunner runner(session.stage(), std::move(outputs), std::move(step));
+    return session.options().script == "-" ? runStdin(session, runner) : runFile(session, runner);
+}
+
 int runHeadless(Session& session) {
     const Options& o = session.options();
     if (o.script.empty()) return runVisit(session, o.outDir);
-    ScriptRunner runner(session.stage(), {[&](const std::string& f) { return session.shot(f); },
-                                          [&](const std::string& f) { return session.dump(f); }});
-    return o.script == "-" ? runStdin(session, runner) : runFile(session, runner);
+    return runScript(session,
+                     {[&](const std::string& f) { return session.shot(f); },
+                      [&](const std::string& f) { return session.dump(f); }},
+                     {});
 }
 
 }  // namespace desktop

@@ -24,12 +24,9 @@ int main(int argc, char** argv) {
     }
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     const bool headless = options.headless || !display;
-    if (!headless && !options.script.empty()) {
-        std::cerr << "quillora: --script runs only with --headless\n";
-        return kExitUsage;
-    }
     catchStopSignals();
     Session session(options);
     if (!session.open(headless) || !session.start()) return kExitFailure;
-    return headless ? runHeadless(session) : runWindow(session);
+    if (headless) return runHeadless(session);
+    return options.script.empty() ? runWindow(session) : runWindowScript(session);
 }

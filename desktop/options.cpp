@@ -63,7 +63,8 @@ const std::vector<Flag>& flags() {
         {"--headless", nullptr, "run without a window at a fixed 60 frames a second, as fast as possible",
          [](Options& o, const std::string&) { return (o.headless = true, std::string{}); }},
         {"--script", "FILE",
-         "play the commands of FILE (\"-\": read them from standard input as they arrive)",
+         "play the commands of FILE: in the window at real speed, with --headless as fast as possible "
+         "(\"-\": read them from standard input as they arrive)",
          [](Options& o, const std::string& v) {
              return v == "-" ? setText(o.script, v) : setPath(o.script, v, Want::File);
          }},
@@ -191,6 +192,7 @@ std::string helpText() {
         "drag X1 Y1 X2 Y2 STEPS, key back, wait SECONDS, shot NAME.png, dump NAME.json (dump - : stdout).\n"
         "A recording adds at FRAME down|move|up X Y, at FRAME key back, dt FRAME SECONDS, until FRAME,\n"
         "and starts with seed N, language CODE, screen NAME and store KEY VALUE lines.\n"
+        "In the window a script plays at real speed and skips its shot lines (screenshots are headless).\n"
         "Headless with no script (or no display at all) plays the built-in demo visit.\n"
         "Screens for --screen: " +
         firstScreenNames() + ".\n";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/script_runner.h"
+
 namespace desktop {
 
 class Session;
@@ -13,6 +15,11 @@ int runHeadless(Session& session);
 // The window's frame loop, paced at the stage's frame interval until the window closes or the game
 // ends.
 int runWindow(Session& session);
+// The script of the options played in the window at real speed, so a person can watch it; its shot
+// lines are skipped (screenshots are taken headless). The run ends with the script.
+int runWindowScript(Session& session);
+// Plays the script of the options (file or standard input) through runner outputs and frame step.
+int runScript(Session& session, ScriptRunner::Outputs outputs, ScriptRunner::FrameStep step);
 // The end of either run: writes the --dump of the options, if one is asked for. The run's exit code.
 int endRun(Session& session);
 

@@ -8,13 +8,20 @@
 
 namespace desktop {
 
+void ScriptRunner::step() {
+    if (step_)
+        step_(dt_);
+    else
+        stage_.runFrame(dt_);
+}
+
 void ScriptRunner::frames(long count) {
     for (long i = 0; i < count && !stage_.hasEnded(); ++i) {
         if (stopRequested()) {
             stage_.end();
             return;
         }
-        stage_.runFrame(dt_);
+        step();
     }
 }
 
@@ -30,7 +37,7 @@ bool ScriptRunner::framesUntil(std::uint64_t last, std::string& error) {
             stage_.end();
             return true;
         }
-        stage_.runFrame(dt_);
+        step();
     }
     return true;
 }

@@ -23,18 +23,24 @@ class ScriptRunner {
         std::function<bool(const std::string& file)> shot;
         std::function<bool(const std::string& file)> dump;
     };
-    ScriptRunner(eng::Stage& stage, Outputs outputs) : stage_(stage), outputs_(std::move(outputs)) {}
+    // Runs one frame of dt; by default the stage's frame, as fast as the machine allows. The window
+    // gives its own, which also shows the frame and keeps to real time.
+    using FrameStep = std::function<void(float dt)>;
+    ScriptRunner(eng::Stage& stage, Outputs outputs, FrameStep step = {})
+        : stage_(stage), outputs_(std::move(outputs)), step_(std::move(step)) {}
 
     // False (with error set) when a screenshot or dump could not be written.
     bool run(const Command& command, std::string& error);
 
   private:
     void frames(long count);
+    void step();
     // Runs frames until the stage has run frame `last`; false when it already has gone further.
     bool framesUntil(std::uint64_t last, std::string& error);
     void touch(eng::TouchPhase phase, float x, float y);
     eng::Stage& stage_;
     Outputs outputs_;
+    FrameStep step_;
     float dt_ = 1.0f / 60;
 };
 

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <chrono>
+#include <iostream>
+#include <string>
 #include <thread>
 
 #include "desktop/run_loops.h"
@@ -55,6 +57,35 @@ int runWindow(Session& session) {
         std::this_thread::sleep_until(next);
     }
     return endRun(session);
+}
+
+int runWindowScript(Session& session) {
+    using Clock = std::chrono::steady_clock;
+    eng::Stage& stage = session.stage();
+    eng::SdlWindow& window = *session.window();
+    eng::log("quillora: the window is up (%.0fx%.0f)", double(window.size().width),
+             double(window.size().height));
+    // Each frame advances the game by the script's step, as headless, and takes that long on screen.
+    auto next = Clock::now();
+    auto step = [&](float dt) {
+        const eng::WindowRequest r = window.pump(stage, 0);
+        if (r.quit) stage.end();
+        if (r.toggleFullscreen) window.toggleFullscreen();
+        if (stage.view()) stage.view()->setFrameSize(window.size());
+        stage.runFrame(dt);
+        session.draw();
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
+        std::this_thread::sleep_until(next);
+    };
+    bool told = false;
+    auto skipShot = [&](const std::string& file) {
+        if (!told)
+            std::cerr << "quillora: in the window shot lines are skipped (" << file
+                      << "); screenshots are taken with --headless\n";
+        told = true;
+        return true;
+    };
+    return runScript(session, {skipShot, [&](const std::string& f) { return session.dump(f); }}, step);
 }
 
 }  // namespace desktop

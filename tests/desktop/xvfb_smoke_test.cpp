@@ -255,3 +255,40 @@ TEST(XvfbSmoke, AWindowSessionRecordedReplaysHeadlessToTheSameTrace) {
 }
 
 }  // namespace
+
+// A script played in the window runs frame by frame as the headless run does, only paced to the clock
+// and shown: the two traces are the same but for the window's own line, and a shot line is skipped
+// with a note instead of failing the run.
+TEST(XvfbSmoke, AScriptPlaysInTheWindowAsItDoesHeadless) {
+    const std::string xvfb = findProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
+    TempDir dir;
+    const XServer server = startXvfb(xvfb, dir.path());
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+    const fs::path look = dir / "look.png";
+    dir.write("s.txt", "tap 384 768\nwait 0.3\nshot " + look.string() + "\nkey back\nwait 0.2\n");
+    const fs::path inWindow = dir / "window.jsonl", headless = dir / "headless.jsonl";
+    const auto window = desktoptest::runQuillora(
+        {"--engine-demo", "--script", (dir / "s.txt").string(), "--trace", inWindow.string()}, {},
+        {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_EQ(window.exitCode, 0) << window.err;
+    EXPECT_NE(window.err.find("shot lines are skipped"), std::string::npos) << window.err;
+    EXPECT_FALSE(fs::exists(look));
+    const auto plain = desktoptest::runQuillora(
+        {"--headless", "--engine-demo", "--script", (dir / "s.txt").string(), "--trace", headless.string()});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_TRUE(fs::exists(look)) << "headless takes the shot";
+
+    std::vector<std::string> shown;
+    bool windowUp = false;
+    for (const std::string& l : lines(readFile(inWindow))) {
+        if (l.find("the window is up") != std::string::npos)
+            windowUp = true;
+        else
+            shown.push_back(l);
+    }
+    EXPECT_TRUE(windowUp) << "played in the window";
+    EXPECT_FALSE(traceLine(inWindow, "demo touch").empty());
+    EXPECT_FALSE(traceLine(inWindow, "demo back key").empty());
+    EXPECT_EQ(shown, lines(readFile(headless)));
+}
