@@ -8,8 +8,12 @@ namespace desktop {
 // argument is not worth echoing whole.
 inline std::string echoed(const std::string& text) {
     constexpr std::size_t kMaxEcho = 120;
-    if (text.size() <= kMaxEcho) return "'" + text + "'";
-    return "'" + text.substr(0, kMaxEcho) + "…' (" + std::to_string(text.size()) + " characters)";
+    // Built by appending: GCC 12 at -O3 takes "'" + std::string&& for an overlapping copy (-Wrestrict)
+    // and the release build would stop.
+    std::string quoted(1, '\'');
+    quoted.append(text, 0, kMaxEcho);
+    if (text.size() <= kMaxEcho) return quoted.append(1, '\'');
+    return quoted.append("…' (").append(std::to_string(text.size())).append(" characters)");
 }
 
 }  // namespace desktop
