@@ -1,0 +1,285 @@
+#include "bench_support.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "desktop/demo_visit.h"
+#include "desktop/script.h"
+#include "desktop/script_runner.h"
+#include "engine/core/node.h"
+#include "engine/stage/application.h"
+#include "engine/stage/transitions.h"
+#include "game/app/game_state.h"
+#include "game/app/start_hook.h"
+
+namespace fs = std::filesystem;
+
+// Mesa's GL driver is unloaded before the leak check of a sanitizer build runs, so its allocations
+// would show as leaks of an unknown module; memory errors are still caught.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace bench {
+
+Target::Target(bool gl) {
+    if (!gl) {
+        offscreen = eng::SdlOffscreen::create();
+        renderer = &offscreen->renderer();
+        sdl = renderer->sdl();
+        return;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    window = SDL_CreateWindow("bench", 0, 0, 768, 1024, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl) return;
+    own = std::make_unique<eng::SdlRenderer>(sdl);
+    own->setPresents(false);
+    renderer = own.get();
+}
+
+Target::~Target() {
+    own.reset();
+    offscreen.reset();
+    if (window) {
+        if (sdl) SDL_DestroyRenderer(sdl);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void Target::finish() const {
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
+World::World(SDL_Renderer* renderer, const std::string& assets) {
+    eng::Assets::setRoot(assets);
+    source = std::make_unique<eng::SdlTextures>(renderer);
+    textures = std::make_unique<eng::TextureCache>(*source);
+    eng::Services services;
+    services.audio = &audio;
+    services.host = &host;
+    services.store = store.get();
+    services.textures = textures.get();
+    stage = std::make_unique<eng::Stage>(services);
+}
+
+World::World(eng::TextureCache& shared) {
+    eng::Services services;
+    services.audio = &audio;
+    services.host = &host;
+    services.store = store.get();
+    services.textures = &shared;
+    stage = std::make_unique<eng::Stage>(services);
+}
+
+World::~World() {
+    stage.reset();
+    textures.reset();
+    source.reset();
+}
+
+void World::draw(const Target& target) const {
+    target.renderer->beginFrame({0, 0, 0, 255});
+    if (eng::Scene* scene = stage->runningScene()) eng::drawTree(*scene, *target.renderer);
+    target.renderer->endFrame();
+    target.finish();
+}
+
+bool usable(const Target& target, benchmark::State& state) {
+    if (target.renderer) return true;
+    state.SkipWithError("no OpenGL renderer through SDL's offscreen video driver on this machine");
+    return false;
+}
+
+bool haveAssets(benchmark::State& state) {
+    if (fs::is_regular_file(fs::path(QUILLORA_ASSET_DIR) / "Loading_Background.png")) return true;
+    state.SkipWithError("no game assets in " QUILLORA_ASSET_DIR "; build the assets target first");
+    return false;
+}
+
+SharedTarget::SharedTarget(bool gl) : target(gl) {
+    if (!target.renderer) return;
+    source = std::make_unique<eng::SdlTextures>(target.sdl);
+    textures = std::make_unique<eng::TextureCache>(*source);
+}
+
+SharedTarget& SharedTarget::get(bool gl) {
+    // Made on first use and kept: SDL and the OpenGL context are let go when the program ends.
+    static SharedTarget* kinds[2] = {};
+    SharedTarget*& kind = kinds[gl ? 1 : 0];
+    if (!kind) kind = new SharedTarget(gl);
+    return *kind;
+}
+
+GameAt::GameAt(bool gl, std::size_t stop) : shared(SharedTarget::get(gl)) {
+    if (!shared.textures) return;
+    eng::Assets::setRoot(QUILLORA_ASSET_DIR);
+    world = std::make_unique<World>(*shared.textures);
+    resetGameState();
+    quillora_android_app_init(nullptr);
+    eng::Application::instance()->initGLContextAttrs();
+    if (!eng::Application::instance()->applicationDidFinishLaunching()) return;
+    desktop::ScriptRunner runner(
+        *world->stage, {[](const std::string&) { return true; }, [](const std::string&) { return true; }});
+    const auto stops = desktop::gameVisit();
+    for (std::size_t i = 0; i <= stop && i < stops.size(); ++i) {
+        std::istringstream lines(stops[i].script);
+        for (std::string text; std::getline(lines, text);) {
+            const desktop::ParsedLine parsed = desktop::parseScriptLine(text);
+            if (!parsed.command) continue;
+            // The stop's own screenshot is where its screen is measured.
+            if (i == stop && parsed.command->kind == desktop::Command::Kind::Shot) {
+                ok = true;
+                return;
+            }
+            std::string error;
+            runner.run(*parsed.command, error);
+        }
+    }
+}
+
+GameAt::~GameAt() {
+    world.reset();
+    discardGameApplication();
+}
+
+void Floor::record(eng::Node& root) {
+    runs_.clear();
+    eng::drawTree(root, *this);
+}
+
+void Floor::add(const eng::Texture* texture, eng::BlendMode blend, std::span<const eng::Vertex> vertices,
+                std::span<const int> indices) {
+    SDL_Texture* tex = texture ? eng::SdlRenderer::sdlTexture(*texture) : nullptr;
+    if (runs_.empty() || runs_.back().texture != tex || runs_.back().blend != blend)
+        runs_.push_back({tex, blend, {}, {}});
+    Run& run = runs_.back();
+    const int base = int(run.vertices.size());
+    // The target is the 768 × 1024 canvas itself, y turned downwards.
+    for (const eng::Vertex& v : vertices)
+        run.vertices.push_back({{v.position.x, 1024 - v.position.y},
+                                {v.color.r, v.color.g, v.color.b, v.color.a},
+                                {v.uv.x, v.uv.y}});
+    for (int i : indices) run.indices.push_back(base + i);
+}
+
+void Floor::drawTexture(const eng::Texture& texture, const eng::Rect& src, eng::Size size,
+                        const eng::AffineTransform& t, eng::Color4B tint, eng::BlendMode blend) {
+    if (!eng::SdlRenderer::sdlTexture(texture) || texture.width <= 0 || texture.height <= 0) return;
+    const float u0 = src.origin.x / float(texture.width),
+                u1 = (src.origin.x + src.size.width) / float(texture.width);
+    const float v0 = src.origin.y / float(texture.height),
+                v1 = (src.origin.y + src.size.height) / float(texture.height);
+    const std::array<eng::Vertex, 4> quad{{{t.apply({0, 0}), tint, {u0, v1}},
+                                           {t.apply({size.width, 0}), tint, {u1, v1}},
+                                           {t.apply({size.width, size.height}), tint, {u1, v0}},
+                                           {t.apply({0, size.height}), tint, {u0, v0}}}};
+    // The diagonal SDL's software renderer turns back into a rectangle copy.
+    static constexpr std::array<int, 6> indices{0, 1, 3, 1, 2, 3};
+    add(&texture, blend, quad, indices);
+}
+
+void Floor::fillRect(eng::Size size, const eng::AffineTransform& t, eng::Color4B color) {
+    if (color.a == 0) return;
+    const std::array<eng::Vertex, 4> quad{{{t.apply({0, 0}), color, {}},
+                                           {t.apply({size.width, 0}), color, {}},
+                                           {t.apply({size.width, size.height}), color, {}},
+                                           {t.apply({0, size.height}), color, {}}}};
+    static constexpr std::array<int, 6> indices{0, 1, 3, 1, 2, 3};
+    add(nullptr, eng::BlendMode::Normal, quad, indices);
+}
+
+void Floor::drawTriangles(const eng::Texture* texture, std::span<const eng::Vertex> vertices,
+                          std::span<const int> indices, eng::BlendMode blend) {
+    add(texture, blend, vertices, indices);
+}
+
+void Floor::replay(SDL_Renderer* renderer) const {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    for (const Run& run : runs_) {
+        const SDL_BlendMode mode =
+            run.blend == eng::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (run.texture)
+            SDL_SetTextureBlendMode(run.texture, mode);
+        else
+            SDL_SetRenderDrawBlendMode(renderer, mode);
+        SDL_RenderGeometry(renderer, run.texture, run.vertices.data(), int(run.vertices.size()),
+                           run.indices.data(), int(run.indices.size()));
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void drawBesideFloor(benchmark::State& state, const Target& target, World& world) {
+    eng::Scene* scene = world.stage->runningScene();
+    if (!scene) {
+        state.SkipWithError("no running scene");
+        return;
+    }
+    Floor floor;
+    floor.record(*scene);
+    double engine = 0, plain = 0;
+    int calls = 0;
+    for (auto _ : state) {
+        engine += timed([&] { world.draw(target); });
+        calls = target.renderer->drawCalls();
+        plain += timed([&] {
+            floor.replay(target.sdl);
+            target.finish();
+        });
+    }
+    const double n = double(state.iterations());
+    state.counters["engine_ms"] = engine / n * 1000;
+    state.counters["floor_ms"] = plain / n * 1000;
+    state.counters["ratio"] = plain > 0 ? engine / plain : 0;
+    state.counters["engine_calls"] = calls;
+    state.counters["floor_calls"] = double(floor.calls());
+}
+
+void transitionBesideTwoScreens(benchmark::State& state, const Target& target, World& world) {
+    auto* transition = dynamic_cast<eng::TransitionScene*>(world.stage->runningScene());
+    if (!transition) {
+        state.SkipWithError("no transition runs");
+        return;
+    }
+    world.draw(target);
+    eng::SdlRenderer& r = *target.renderer;
+    double engine = 0, direct = 0;
+    for (auto _ : state) {
+        engine += timed([&] { world.draw(target); });
+        direct += timed([&] {
+            r.beginFrame({0, 0, 0, 255});
+            if (transition->outgoing()) eng::drawTree(*transition->outgoing(), r);
+            if (transition->incoming()) eng::drawTree(*transition->incoming(), r);
+            r.endFrame();
+            target.finish();
+        });
+    }
+    const double n = double(state.iterations());
+    state.counters["transition_ms"] = engine / n * 1000;
+    state.counters["two_screens_ms"] = direct / n * 1000;
+    state.counters["ratio"] = direct > 0 ? engine / direct : 0;
+}
+
+bool runOnce() {
+    return std::getenv("QUILLORA_BENCH_ONCE") != nullptr;
+}
+
+int fixed(int n) {
+    return runOnce() ? 1 : n;
+}
+
+benchmark::internal::Benchmark* withIterations(benchmark::internal::Benchmark* b, int n) {
+    return b->Iterations(fixed(n));
+}
+
+}  // namespace bench

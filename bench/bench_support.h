@@ -1,0 +1,147 @@
+#pragma once
+
+// What the drawing and screen benchmarks share: a target to draw on (the software surface or an OpenGL
+// window), a stage with real textures for it, the game played to a stop of the built-in visit, and the
+// plain-SDL floor that draws the same quads as fast as SDL can.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/recording_audio.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/texture_cache.h"
+#include "engine/platform/recording_host.h"
+#include "engine/platform/sdl/sdl_offscreen.h"
+#include "engine/platform/sdl/sdl_renderer.h"
+#include "engine/platform/sdl/sdl_system.h"
+#include "engine/platform/sdl/sdl_textures.h"
+#include "engine/stage/stage.h"
+#include "engine/storage/key_value_store.h"
+
+namespace bench {
+
+constexpr float kDt = 1.0f / 60;
+
+// A target to draw on: the software surface, or a hidden OpenGL window (SDL's offscreen video driver).
+struct Target {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<eng::SdlOffscreen> offscreen;
+    std::unique_ptr<eng::SdlRenderer> own;
+    eng::SdlRenderer* renderer = nullptr;
+
+    explicit Target(bool gl);
+    ~Target();
+    // Waits until the GPU has finished the frame, so its cost is counted.
+    void finish() const;
+};
+
+// A stage with real textures for one target.
+struct World {
+    eng::RecordingAudio audio;
+    eng::RecordingHost host;
+    std::unique_ptr<eng::KeyValueStore> store = eng::KeyValueStore::inMemory();
+    std::unique_ptr<eng::SdlTextures> source;
+    std::unique_ptr<eng::TextureCache> textures;
+    std::unique_ptr<eng::Stage> stage;
+
+    World(SDL_Renderer* renderer, const std::string& assets);
+    // A stage on textures owned by someone else.
+    explicit World(eng::TextureCache& shared);
+    ~World();
+    // The running scene drawn through the engine, waited for.
+    void draw(const Target& target) const;
+};
+
+// False, with the benchmark marked as skipped, when the target could not be made.
+bool usable(const Target& target, benchmark::State& state);
+// False, with the benchmark marked as skipped, without the asset build.
+bool haveAssets(benchmark::State& state);
+
+// A target and its texture cache kept for the whole benchmark run, one per kind: every benchmark of a
+// screen plays the game on it without decoding the images again or making another OpenGL context.
+struct SharedTarget {
+    eng::SdlSystem sdl;
+    Target target;
+    std::unique_ptr<eng::SdlTextures> source;
+    std::unique_ptr<eng::TextureCache> textures;
+
+    explicit SharedTarget(bool gl);
+    static SharedTarget& get(bool gl);
+};
+
+// The game launched on a shared target and played through the built-in visit up to (not including)
+// the screenshot of stop `stop`: the screen as the visit shows it.
+struct GameAt {
+    SharedTarget& shared;
+    std::unique_ptr<World> world;
+    bool ok = false;
+
+    GameAt(bool gl, std::size_t stop);
+    ~GameAt();
+    const Target& target() const { return shared.target; }
+};
+
+// The quads of one drawn frame, recorded once and replayed with plain SDL as fast as it goes: all
+// consecutive quads of one texture and blend mode in one SDL_RenderGeometry call, vertices ready.
+class Floor : public eng::Renderer {
+  public:
+    // Records what drawing the node tree hands to a renderer.
+    void record(eng::Node& root);
+    void replay(SDL_Renderer* renderer) const;
+    std::size_t calls() const { return runs_.size(); }
+
+    void beginFrame(eng::Color4B) override {}
+    void endFrame() override {}
+    void drawTexture(const eng::Texture& texture, const eng::Rect& src, eng::Size contentSize,
+                     const eng::AffineTransform& transform, eng::Color4B tint, eng::BlendMode blend) override;
+    void fillRect(eng::Size size, const eng::AffineTransform& transform, eng::Color4B color) override;
+    void drawTriangles(const eng::Texture* texture, std::span<const eng::Vertex> vertices,
+                       std::span<const int> indices, eng::BlendMode blend) override;
+    std::shared_ptr<eng::Texture> createTarget(int, int) override { return nullptr; }
+    void pushTarget(const std::shared_ptr<eng::Texture>&) override {}
+    void popTarget() override {}
+    void setClip(const eng::Rect*) override {}
+
+  private:
+    struct Run {
+        SDL_Texture* texture = nullptr;
+        eng::BlendMode blend = eng::BlendMode::Normal;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    void add(const eng::Texture* texture, eng::BlendMode blend, std::span<const eng::Vertex> vertices,
+             std::span<const int> indices);
+    std::vector<Run> runs_;
+};
+
+// Seconds taken by fn.
+template <typename Fn>
+double timed(Fn&& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times the engine's drawing of the running scene and the floor's replay of the same quads in turns,
+// each iteration one of each; reports both in milliseconds and their ratio (engine / floor).
+void drawBesideFloor(benchmark::State& state, const Target& target, World& world);
+
+// A running transition's frame, after the first (which captures the outgoing scene), beside drawing
+// its outgoing and incoming scenes directly one over the other; counters transition_ms,
+// two_screens_ms and their ratio.
+void transitionBesideTwoScreens(benchmark::State& state, const Target& target, World& world);
+
+// Benchmarks run once each, briefly, when QUILLORA_BENCH_ONCE is set (the CTest entry that keeps them
+// from rotting): a fixed iteration count is cut to one.
+bool runOnce();
+// n, or 1 when run once.
+int fixed(int n);
+benchmark::internal::Benchmark* withIterations(benchmark::internal::Benchmark* b, int n);
+
+}  // namespace bench
