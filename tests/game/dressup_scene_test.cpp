@@ -111,11 +111,7 @@ TEST_F(DressupScene, TheQueenBlinksForOneFifthOfASecondEveryThreeAndAHalf) {
 TEST_F(DressupScene, BackKeyLeadsToTheHubAtOnceAndTheNextVisitStartsFromTheDefaults) {
     test::applyItem(h, Outfit::dress, 7);
     ASSERT_EQ(sprite(h, "dress_layer")->file(), "Dress 7_Use.png");
-    h.pressBack();
-    h.frames(1);
-    EXPECT_TRUE(h.logged("You pressed back button"));
-    EXPECT_EQ(test::runningScreen(h), "level_screen");
-    EXPECT_EQ(test::runningTransition(h), nullptr);
+    test::expectBackKeyLeadsStraightTo(h, "level_screen");
 
     test::tapOn(h, "dressup_button");
     h.advance(2.1);

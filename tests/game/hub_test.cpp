@@ -108,11 +108,7 @@ TEST_F(Hub, HomeButtonMovesTheMainMenuInFromTheRight) {
 }
 
 TEST_F(Hub, BackKeyLeadsStraightToTheMainMenu) {
-    h.pressBack();
-    h.frames(1);
-    EXPECT_TRUE(h.logged("You pressed back button"));
-    EXPECT_EQ(test::runningTransition(h), nullptr);
-    EXPECT_EQ(test::runningScreen(h), "HelloWorld");
+    test::expectBackKeyLeadsStraightTo(h, "HelloWorld");
 }
 
 }  // namespace

@@ -268,11 +268,7 @@ TEST_F(MakeupPanel, OpeningACategoryClosesTheGateForLessThanItsThumbnailsTakeToA
 TEST_F(MakeupPanel, ABackKeyLeadsToTheHubWhateverThePanelShows) {
     p.open(Makeup::kNecklace);
     p.turnForward();
-    h.pressBack();
-    h.frames(1);
-    EXPECT_TRUE(h.logged("You pressed back button"));
-    EXPECT_EQ(test::runningTransition(h), nullptr);
-    EXPECT_EQ(test::runningScreen(h), "level_screen");
+    test::expectBackKeyLeadsStraightTo(h, "level_screen");
 }
 
 }  // namespace

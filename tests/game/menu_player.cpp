@@ -44,4 +44,12 @@ std::string runningScreen(Harness& h) {
     return scene->children().front()->className();
 }
 
+void expectBackKeyLeadsStraightTo(Harness& h, const std::string& screen) {
+    h.pressBack();
+    h.frames(1);
+    EXPECT_TRUE(h.logged("You pressed back button"));
+    EXPECT_EQ(runningTransition(h), nullptr) << screen;
+    EXPECT_EQ(runningScreen(h), screen);
+}
+
 }  // namespace test

@@ -25,6 +25,10 @@ eng::TransitionScene* runningTransition(Harness& h);
 // Class name of the running scene's screen layer (during a transition: of the incoming one).
 std::string runningScreen(Harness& h);
 
+// Presses the back key and checks that, a frame later, it was heard and the screen runs, reached
+// without a transition.
+void expectBackKeyLeadsStraightTo(Harness& h, const std::string& screen);
+
 template <class T>
 T* findAs(Harness& h, const std::string& name) {
     return dynamic_cast<T*>(h.find(name));

@@ -42,13 +42,33 @@ const PanelCase kPanels[] = {
     {"activity", [] { return spa_screen_playarea::createScene(); }, false, "menu", {60, 960}, {1, 0}},
 };
 
-// Opened and settled, the panel's buttons are free again.
-void openPanel(test::Harness& h, const PanelCase& panel) {
+// Its screen's first frame, and the tap that opens an activity's panel.
+void startPanel(test::Harness& h, const PanelCase& panel) {
     resetGameState();
     h.run(panel.scene());
     h.frames(1);
     if (!panel.opensItself) test::tapOn(h, "settings_button");
+}
+
+// Opened and settled, the panel's buttons are free again.
+void openPanel(test::Harness& h, const PanelCase& panel) {
+    startPanel(h, panel);
     h.advance(1.4);
+}
+
+// Its five buttons from the settings button on, 120 apart.
+void expectFoldedOut(test::Harness& h, const PanelCase& panel) {
+    const std::string roles[] = {"settings", panel.secondRole, "sound", "share", "more"};
+    for (int i = 0; i < 5; ++i) {
+        expectNear(menuAt(h, roles[i]), panel.stack + panel.stepDirection * (120.0f * i),
+                   panel.screen + (" open " + roles[i]));
+    }
+}
+
+// All five buttons on the settings button's point.
+void expectFoldedIn(test::Harness& h, const PanelCase& panel, const char* when) {
+    for (const char* role : {"settings", panel.secondRole, "sound", "share", "more"})
+        expectNear(menuAt(h, role), panel.stack, std::string(panel.screen) + " " + when + " " + role);
 }
 
 TEST(Panel, FoldsOutOneButtonAfterAnotherAndBackAgain) {
@@ -56,23 +76,17 @@ TEST(Panel, FoldsOutOneButtonAfterAnotherAndBackAgain) {
         test::Harness h;
         resetGameState();
         h.run(panel.scene());
-        const std::string roles[] = {"settings", panel.secondRole, "sound", "share", "more"};
-        for (const std::string& role : roles)
-            expectNear(menuAt(h, role), panel.stack, panel.screen + (" closed " + role));
+        expectFoldedIn(h, panel, "closed");
         h.frames(1);
 
         if (!panel.opensItself) test::tapOn(h, "settings_button");
         EXPECT_EQ(test::count(h.effectsPlayed(), "tap_sound.mp3"), 1) << panel.screen;
         h.advance(1.4);
-        for (int i = 0; i < 5; ++i) {
-            expectNear(menuAt(h, roles[i]), panel.stack + panel.stepDirection * (120.0f * i),
-                       panel.screen + (" open " + roles[i]));
-        }
+        expectFoldedOut(h, panel);
 
         test::tapOn(h, "settings_button");
         h.advance(1.4);
-        for (const std::string& role : roles)
-            expectNear(menuAt(h, role), panel.stack, panel.screen + (" shut " + role));
+        expectFoldedIn(h, panel, "shut");
     }
 }
 
@@ -83,10 +97,7 @@ TEST(Panel, PressedEverySecondOrSoItStillOpensAndClosesOntoItsPoints) {
     const double pauses[] = {1.0, 1.1, 1.2, 1.3};
     for (const PanelCase& panel : kPanels) {
         test::Harness h;
-        resetGameState();
-        h.run(panel.scene());
-        h.frames(1);
-        if (!panel.opensItself) test::tapOn(h, "settings_button");
+        startPanel(h, panel);
         for (int press = 0; press < 40; ++press) {
             h.advance(pauses[press % 4]);
             test::tapOn(h, "settings_button");
@@ -94,17 +105,12 @@ TEST(Panel, PressedEverySecondOrSoItStillOpensAndClosesOntoItsPoints) {
         EXPECT_EQ(test::count(h.effectsPlayed(), "tap_sound.mp3"), 41)
             << panel.screen << ": the opening and every press";
         h.advance(2.0);
-        const std::string roles[] = {"settings", panel.secondRole, "sound", "share", "more"};
-        for (int i = 0; i < 5; ++i) {
-            expectNear(menuAt(h, roles[i]), panel.stack + panel.stepDirection * (120.0f * i),
-                       panel.screen + (" open " + roles[i]));
-        }
+        expectFoldedOut(h, panel);
         const eng::Vec2 moreOpen = test::centreOf(*h.find("more_button"));
 
         test::tapOn(h, "settings_button");
         h.advance(2.0);
-        for (const std::string& role : roles)
-            expectNear(menuAt(h, role), panel.stack, panel.screen + (" shut " + role));
+        expectFoldedIn(h, panel, "shut");
         test::forget(h);
         h.tap(moreOpen.x, moreOpen.y);
         EXPECT_EQ(test::count(h.hostCalls(), "moreGames ()V"), 0) << panel.screen;
@@ -123,10 +129,7 @@ TEST(Panel, ActivityPanelTurnsItsSettingsButtonHalfATurn) {
 TEST(Panel, ASecondPressWithinASecondIsIgnored) {
     for (const PanelCase& panel : kPanels) {
         test::Harness h;
-        resetGameState();
-        h.run(panel.scene());
-        h.frames(1);
-        if (!panel.opensItself) test::tapOn(h, "settings_button");
+        startPanel(h, panel);
         h.advance(0.5);
         test::tapOn(h, "settings_button");
         h.advance(1.0);
