@@ -3,6 +3,12 @@
 #include "engine/core/log.h"
 #include "engine/stage/stage.h"
 #include "game/app/launch_settings.h"
+#include "game/bridge/admob_helper.h"
+#include "game/screens/sound.h"
+
+namespace {
+constexpr float kRewardedVideoGate = 0.8f;
+}  // namespace
 
 void Screen::menuCloseCallback(eng::Node*) {
     eng::Stage::get().end();
@@ -10,6 +16,13 @@ void Screen::menuCloseCallback(eng::Node*) {
 
 void Screen::set_touch_enable(float) {
     openTouchGate();
+}
+
+void Screen::watchRewardedVideo() {
+    playSound("click.mp3");
+    AdmobHelper::showVideo();
+    closeTouchGate();
+    reopenTouchGateAfter(kRewardedVideoGate);
 }
 
 void Screen::storeCanvas() {

@@ -42,6 +42,10 @@ class Screen : public eng::Layer {
     // … and schedules set_touch_enable once after delay seconds.
     void reopenTouchGateAfter(float delay);
 
+    // The rewarded-video button, the same on every screen that has one: "click.mp3", the host's
+    // video, and the touch gate closed for 0.8 s. Nothing is granted for a watched video.
+    void watchRewardedVideo();
+
     // Handlers; locations are canvas units. The default touch-down claims the touch; the default
     // touch-up writes "x= %f  y = %f".
     virtual bool onTouchBegan(const eng::Touch& touch);

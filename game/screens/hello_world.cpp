@@ -53,7 +53,6 @@ std::vector<std::string> characterFrames() {
 }
 
 constexpr float kBackKeyAfter = 1.0f;
-constexpr float kVideoGate = 0.8f;
 
 }  // namespace
 
@@ -120,12 +119,7 @@ bool HelloWorld::onTouchBegan(const eng::Touch& touch) {
         playSound("play_btn.mp3");
         eng::Stage::get().replaceScene(eng::moveInLeft(1.0f, level_screen::createScene()));
     }
-    if (video->boundingBox().containsPoint(at)) {
-        playSound("click.mp3");
-        AdmobHelper::showVideo();
-        closeTouchGate();
-        reopenTouchGateAfter(kVideoGate);
-    }
+    if (video->boundingBox().containsPoint(at)) watchRewardedVideo();
     return true;
 }
 

@@ -76,7 +76,6 @@ constexpr int kButtonTag = 1;
 constexpr float kEffectAfter = 0.1f;
 constexpr float kActivityAfter = 1.0f;
 constexpr float kTransition = 1.0f;
-constexpr float kVideoGate = 0.8f;
 
 }  // namespace
 
@@ -231,10 +230,7 @@ void level_screen::dress_replace(float) {
 bool level_screen::onTouchBegan(const eng::Touch& touch) {
     const eng::Vec2 at = convertToNodeSpace(touch.location);
     if (video_button->boundingBox().containsPoint(at)) {
-        playSound("click.mp3");
-        AdmobHelper::showVideo();
-        closeTouchGate();
-        reopenTouchGateAfter(kVideoGate);
+        watchRewardedVideo();
     } else if (home_button->boundingBox().containsPoint(at)) {
         playSound("click.mp3");
         closeTouchGate();

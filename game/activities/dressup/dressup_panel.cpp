@@ -3,12 +3,10 @@
 #include "engine/actions/actions.h"
 #include "game/activities/common/thumbnails.h"
 #include "game/activities/dressup/dressup_playarea.h"
-#include "game/bridge/admob_helper.h"
 #include "game/screens/sound.h"
 
 namespace {
 
-constexpr float kVideoGate = 0.8f;
 constexpr float kCategoryGate = 1.0f;
 constexpr float kArrowSeconds = 0.5f;
 constexpr float kPanelSeconds = 0.5f;
@@ -28,7 +26,7 @@ constexpr item_panel::Ys kAwayYs(810, 710, 610, 510, 410, 310, 810, 710, 610, 51
 
 bool Dressup_playarea::onTouchBegan(const eng::Touch& touch) {
     const eng::Vec2 at = convertToNodeSpace(touch.location);
-    if (hit(video_button, at)) videoTapped();
+    if (hit(video_button, at)) watchRewardedVideo();
     if (hit(next_button, at)) nextTapped();
     if (hit(back_button, at)) backTapped();
     // The button of the category already shown is not tested, so tapping it does nothing.
@@ -40,14 +38,6 @@ bool Dressup_playarea::onTouchBegan(const eng::Touch& touch) {
 
 bool Dressup_playarea::hit(const eng::Node* node, eng::Vec2 at) const {
     return node && node->boundingBox().containsPoint(at);
-}
-
-// Nothing comes back from the host for a watched video.
-void Dressup_playarea::videoTapped() {
-    playSound("click.mp3");
-    AdmobHelper::showVideo();
-    closeTouchGate();
-    reopenTouchGateAfter(kVideoGate);
 }
 
 // The arrows swap on every tap; the thumbnails turn the page only when the counter becomes exactly 1

@@ -55,7 +55,6 @@ class Dressup_playarea : public Screen {
     void addThumbnails();
 
     // Touch-down tests.
-    void videoTapped();
     void nextTapped();
     void backTapped();
     void openCategory(Outfit c);

@@ -77,7 +77,6 @@ class Makeup_screen_playarea : public Screen {
 
     // Touch-down stages.
     void testArrowsAndVideo(eng::Vec2 p);
-    void watchVideo();
     void turnToolBar(bool forward);
     void openCategory(CategoryId c);
     void turnPanelForward();

@@ -4,13 +4,11 @@
 #include "game/activities/common/celebration.h"
 #include "game/activities/common/item_application.h"
 #include "game/activities/makeup/makeup_screen_playarea.h"
-#include "game/bridge/admob_helper.h"
 #include "game/screens/sound.h"
 
 namespace {
 constexpr float kArrowSeconds = 0.5f;
 constexpr float kOpenGate = 0.7f;
-constexpr float kVideoGate = 0.8f;
 constexpr float kCelebrationGate = 0.7f;
 constexpr int kAdThreshold = 25;
 }  // namespace
@@ -37,7 +35,7 @@ bool Makeup_screen_playarea::onTouchBegan(const eng::Touch& touch) {
 void Makeup_screen_playarea::testArrowsAndVideo(eng::Vec2 p) {
     auto holds = [&](eng::Sprite* node) { return node && node->boundingBox().containsPoint(p); };
     if (holds(video_button)) {
-        watchVideo();
+        watchRewardedVideo();
     } else if (holds(tool_next_button)) {
         turnToolBar(true);
     } else if (holds(tool_back_button)) {
@@ -47,14 +45,6 @@ void Makeup_screen_playarea::testArrowsAndVideo(eng::Vec2 p) {
     } else if (holds(back_button)) {
         turnPanelBack();
     }
-}
-
-// Nothing is granted for a watched video; the host shows it.
-void Makeup_screen_playarea::watchVideo() {
-    playSound("click.mp3");
-    AdmobHelper::showVideo();
-    closeTouchGate();
-    reopenTouchGateAfter(kVideoGate);
 }
 
 // The page counter is not held in 1 to 3; a page with no row places nothing.
