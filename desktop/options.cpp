@@ -33,11 +33,16 @@ std::string setText(std::string& field, const std::string& value) {
 // the user may not enter is a message, not an abort.
 enum class Want { Folder, NewOrFolder, File, NewOrFile };
 
-std::string checkPath(const std::string& value, Want want) {
+// The saved game's folder is made when the store opens: one that cannot be made is said then, and the
+// game plays without saving.
+enum class Unreachable { Refused, LeftToTheStore };
+
+std::string checkPath(const std::string& value, Want want, Unreachable unreachable = Unreachable::Refused) {
     if (value.empty()) return "needs a non-empty value";
     std::error_code ec;
     const fs::file_status status = fs::status(value, ec);
     const bool missing = status.type() == fs::file_type::not_found;
+    if (ec && !missing && unreachable == Unreachable::LeftToTheStore) return {};
     if (ec && !missing) return "cannot be checked (" + ec.message() + ")";
     const bool folder = want == Want::Folder || want == Want::NewOrFolder;
     if (missing) {
@@ -52,8 +57,9 @@ std::string checkPath(const std::string& value, Want want) {
     return {};
 }
 
-std::string setPath(std::string& field, const std::string& value, Want want) {
-    if (std::string problem = checkPath(value, want); !problem.empty()) return problem;
+std::string setPath(std::string& field, const std::string& value, Want want,
+                    Unreachable unreachable = Unreachable::Refused) {
+    if (std::string problem = checkPath(value, want, unreachable); !problem.empty()) return problem;
     field = value;
     return {};
 }
@@ -97,7 +103,9 @@ const std::vector<Flag>& flags() {
              return std::string{};
          }},
         {"--data-dir", "DIR", "keep the saved game in DIR (default: the user's data folder)",
-         [](Options& o, const std::string& v) { return setPath(o.dataDir, v, Want::NewOrFolder); }},
+         [](Options& o, const std::string& v) {
+             return setPath(o.dataDir, v, Want::NewOrFolder, Unreachable::LeftToTheStore);
+         }},
         {"--assets", "DIR", "load images, sounds and fonts from DIR",
          // A mistyped folder would otherwise give a silent, blank game.
          [](Options& o, const std::string& v) { return setPath(o.assets, v, Want::Folder); }},

@@ -151,10 +151,9 @@ bool Session::open(bool headless) {
              : options_.startEntries ? eng::KeyValueStore::inMemory(*options_.startEntries)
                                      : eng::KeyValueStore::inMemory();
     if (!dataDir.empty() && !store_->isPersistent())
-        std::cerr
-            << "quillora: the saved game cannot be kept in " << dataDir.string()
-            << " (run with --verbose for why); this run plays, but keeps nothing. Choose another folder "
-               "with --data-dir.\n";
+        std::cerr << "quillora: the saved game cannot be kept in " << dataDir.string()
+                  << " (see above); the game plays on with its progress in memory. Choose another folder "
+                     "with --data-dir.\n";
     // A replay given a folder of its own starts from the recorded entries all the same.
     if (!dataDir.empty() && options_.startEntries)
         for (const auto& [key, value] : *options_.startEntries) store_->setInteger(key, value);

@@ -1,127 +1,41 @@
 #include "engine/storage/key_value_store.h"
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/storage/store_file.h"
 
 namespace fs = std::filesystem;
 
 namespace eng {
 
+using namespace storefile;
+
 struct KeyValueStore::Db {
-    sqlite3* handle = nullptr;
-    ~Db() { sqlite3_close(handle); }
+    Handle handle{nullptr, &sqlite3_close};
 };
 
 namespace {
-
-// Unreadable: the contents are bad, the file goes aside. Unusable: the file may be fine but cannot be
-// used now (no rights, no space, held by another program); it is left as it is.
-enum class OpenResult { Ok, Unreadable, Unusable };
-
-using Entries = std::map<std::string, int, std::less<>>;
 
 bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// Full synchronisation with a rollback journal: a committed flush survives a crash or power loss, and
-// an interrupted one leaves the previous values.
-constexpr const char* kSetup =
-    "PRAGMA journal_mode=DELETE;"
-    "PRAGMA synchronous=FULL;"
-    "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
-
-bool healthy(sqlite3* db) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK) return false;
-    const unsigned char* verdict = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_text(stmt, 0) : nullptr;
-    const bool ok = verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
-    sqlite3_finalize(stmt);
-    return ok;
-}
-
-bool readAll(sqlite3* db, Entries& out) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM entries", -1, &stmt, nullptr) != SQLITE_OK)
-        return false;
-    int rc;
-    // A row without a key (a foreign file's table) is skipped rather than read through a null pointer.
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        if (const unsigned char* key = sqlite3_column_text(stmt, 0))
-            out[reinterpret_cast<const char*>(key)] = sqlite3_column_int(stmt, 1);
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE;
-}
-
-OpenResult failure(int code) {
-    switch (code & 0xFF) {
-        case SQLITE_CANTOPEN:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_IOERR:
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_FULL:
-        case SQLITE_NOMEM:
-            return OpenResult::Unusable;
-        default:
-            return OpenResult::Unreadable;
-    }
-}
-
-// Another program's flush holds the file for a few milliseconds; wait that out rather than fail.
-constexpr int kBusyWaitMs = 250;
-
-using Handle = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
-
-OpenResult openDb(const std::string& file, Handle& db, Entries& values, std::string& why) {
+bool isEmptyFile(const std::string& file) {
     std::error_code ec;
-    // SQLite takes an empty file for an empty database; for a store that only means a lost write.
-    if (fs::exists(file, ec) && fs::file_size(file, ec) == 0 && !ec) {
-        why = "the file is empty";
-        return OpenResult::Unreadable;
-    }
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Handle opened(raw, &sqlite3_close);
-    if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(raw, 1);
-        sqlite3_busy_timeout(raw, kBusyWaitMs);
-    }
-    if (rc == SQLITE_OK && sqlite3_exec(raw, kSetup, nullptr, nullptr, nullptr) != SQLITE_OK)
-        rc = sqlite3_extended_errcode(raw);
-    if (rc != SQLITE_OK) {
-        why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-        return failure(rc);
-    }
-    if (!healthy(raw) || !readAll(raw, values)) {
-        why = sqlite3_errmsg(raw);
-        values.clear();
-        // A failed check reports no error code; a refused read does.
-        return failure(sqlite3_extended_errcode(raw));
-    }
-    db = std::move(opened);
-    return OpenResult::Ok;
+    return fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec;
 }
 
-// "<file>.corrupt-<n>" with the first n not yet taken; journal files go along so they cannot be replayed
-// into the new store.
-bool moveAside(const std::string& file, std::string& aside) {
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        aside = file + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(aside, ec)) break;
-    }
-    fs::rename(file, aside, ec);
-    if (ec) return false;
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        if (fs::exists(file + suffix, ec)) fs::rename(file + suffix, aside + suffix, ec);
-    return true;
+// "<stem>-own<ext>" beside a file that belongs to another program.
+std::string ownFileBeside(const std::string& file) {
+    const fs::path p(file);
+    return (p.parent_path() / (p.stem().string() + "-own" + p.extension().string())).string();
+}
+
+std::string entriesText(std::size_t n) {
+    return n == 1 ? "the 1 entry it still gave" : "the " + std::to_string(n) + " entries it still gave";
 }
 
 }  // namespace
@@ -151,31 +65,85 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& file) {
                  ec.message().c_str());
         return store;
     }
+    store->openFile(file, true);
+    return store;
+}
+
+bool KeyValueStore::openFile(const std::string& file, bool mayRedirect) {
+    file_ = file;
+    // What a killed first write leaves: a file made half-way, or an empty one with its journal.
+    removeWithJournal(file + ".new");
+    if (isEmptyFile(file)) removeWithJournal(file);
+    std::error_code ec;
+    if (!fs::exists(file, ec) && !ec) {
+        // Nothing to roll back into a file that never existed.
+        removeWithJournal(file);
+        return startFresh({});
+    }
+    Opened o = openExisting(file);
+    switch (o.verdict) {
+        case Verdict::Ok:
+            values_ = std::move(o.values);
+            db_ = std::make_unique<Db>();
+            db_->handle = std::move(o.db);
+            return true;
+        case Verdict::Unusable:
+            logError("store file %s cannot be used (%s); settings are kept in memory only", file.c_str(),
+                     o.why.c_str());
+            return false;
+        case Verdict::Foreign: {
+            const std::string own = ownFileBeside(file);
+            if (!mayRedirect) {
+                logError("store file %s belongs to another program (%s); settings are kept in memory only",
+                         file.c_str(), o.why.c_str());
+                return false;
+            }
+            logError(
+                "store file %s belongs to another program (%s); left it untouched, the saved game is kept in "
+                "%s",
+                file.c_str(), o.why.c_str(), own.c_str());
+            return openFile(own, false);
+        }
+        case Verdict::Damaged:
+            break;
+    }
+    o.db.reset();
+    values_ = std::move(o.values);
+    return startFresh(o.why);
+}
+
+// A new file holding values_; a damaged one (damage not empty) is first moved aside. values_ holds
+// what could be read from it, or (found damaged by a flush) everything the game has.
+bool KeyValueStore::startFresh(const std::string& damage) {
+    db_.reset();
+    std::string aside;
+    if (!damage.empty()) {
+        aside = moveAside(file_);
+        if (aside.empty()) {
+            logError(
+                "store file %s is damaged (%s) and cannot be moved aside; settings are kept in memory only",
+                file_.c_str(), damage.c_str());
+            return false;
+        }
+    }
     std::string why;
     Handle handle(nullptr, &sqlite3_close);
-    OpenResult result = openDb(file, handle, store->values_, why);
-    if (result == OpenResult::Unreadable) {
-        std::string aside;
-        if (!moveAside(file, aside)) {
-            logError(
-                "store file %s is not readable (%s) and cannot be moved aside; settings are kept in memory "
-                "only",
-                file.c_str(), why.c_str());
-            return store;
-        }
-        logError("store file %s is not readable (%s); moved it to %s and started an empty store",
-                 file.c_str(), why.c_str(), aside.c_str());
-        result = openDb(file, handle, store->values_, why);
+    if (writeFresh(file_, values_, why)) handle = openFresh(file_, why);
+    if (!damage.empty())
+        logError("store file %s is damaged (%s); kept it as %s and %s", file_.c_str(), damage.c_str(),
+                 aside.c_str(),
+                 values_.empty() ? "started a new file: none of its entries could be read"
+                                 : (entriesText(values_.size()) + " went into a new file").c_str());
+    if (!handle) {
+        // Kept in memory; every flush tries to write the file again.
+        pendingFile_ = true;
+        reportFailure("cannot write " + file_ + " (" + why + ")");
+        return false;
     }
-    if (result != OpenResult::Ok) {
-        store->values_.clear();
-        logError("store file %s cannot be used (%s); settings are kept in memory only", file.c_str(),
-                 why.c_str());
-        return store;
-    }
-    store->db_ = std::make_unique<Db>();
-    store->db_->handle = handle.release();
-    return store;
+    pendingFile_ = false;
+    db_ = std::make_unique<Db>();
+    db_->handle = std::move(handle);
+    return true;
 }
 
 int KeyValueStore::getInteger(std::string_view key) const {
@@ -189,14 +157,8 @@ void KeyValueStore::setInteger(const std::string& key, int value) {
     Trace::shared().emit("store", "set " + key + " " + std::to_string(value));
 }
 
-void KeyValueStore::flush() {
-    if (dirty_.empty()) return;
-    Trace::shared().emit("store", "flush");
-    if (!db_) {
-        dirty_.clear();
-        return;
-    }
-    sqlite3* db = db_->handle;
+bool KeyValueStore::commitDirty(std::string& why, bool& damaged) {
+    sqlite3* db = db_->handle.get();
     bool ok = exec(db, "BEGIN IMMEDIATE");
     sqlite3_stmt* stmt = nullptr;
     ok = ok && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries(key, value) VALUES(?, ?)", -1, &stmt,
@@ -209,13 +171,43 @@ void KeyValueStore::flush() {
     }
     sqlite3_finalize(stmt);
     ok = ok && exec(db, "COMMIT");
-    if (ok) {
+    if (ok) return true;
+    const int code = sqlite3_extended_errcode(db) & 0xFF;
+    damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+    // A file SQLite could only open for reading stays so on this connection, even once it may be written.
+    reopen_ = code == SQLITE_READONLY;
+    why = describe(db);
+    exec(db, "ROLLBACK");
+    return false;
+}
+
+void KeyValueStore::flush() {
+    if (dirty_.empty()) return;
+    Trace::shared().emit("store", "flush");
+    if (!db_ && !pendingFile_) {
         dirty_.clear();
         return;
     }
-    // The values stay in memory and dirty, so the next flush tries again.
-    logError("store flush to %s failed (%s)", file_.c_str(), sqlite3_errmsg(db));
-    exec(db, "ROLLBACK");
+    std::string why;
+    if (db_ && reopen_)
+        if (Handle again = openFresh(file_, why)) db_->handle = std::move(again);
+    bool damaged = false;
+    bool saved = db_ ? commitDirty(why, damaged) : startFresh({});
+    // Every value in memory was read from the file or set since: they all go into the new one.
+    if (!saved && damaged) saved = startFresh(why);
+    if (!saved) {
+        if (!pendingFile_) reportFailure("cannot write " + file_ + " (" + why + ")");
+        return;
+    }
+    dirty_.clear();
+    if (failing_) logWarning("progress is being saved again in %s", file_.c_str());
+    failing_ = false;
+}
+
+void KeyValueStore::reportFailure(const std::string& why) {
+    if (failing_) return;
+    failing_ = true;
+    logError("progress is not being saved: %s; the game keeps it and saves it when it can", why.c_str());
 }
 
 bool KeyValueStore::isPersistent() const {

@@ -9,9 +9,17 @@ namespace eng {
 
 // Persistent integer entries in an SQLite file. get of an absent key gives 0. set changes the value at
 // once for readers; flush commits every change since the last flush in one durable transaction, so a
-// write is never half-applied. A corrupt or unreadable file is moved aside (an error log line names
-// it) and the store starts empty. A folder that cannot be written, or a file that another program
-// holds, is left as it is and gives a working in-memory store.
+// write is never half-applied.
+//
+// What can be wrong with the file, and what the store does (each with one error log line saying so):
+// - missing, or empty with or without a journal (a first launch killed before its first write): a new
+//   file is written whole and then renamed into place, so no empty file is ever left;
+// - damaged: every entry that can be read is carried into a new file, the damaged one is kept as
+//   "<file>.corrupt-<n>"; this also happens when a flush finds the file damaged;
+// - another program's database: left untouched, the store lives in "<stem>-own<ext>" beside it;
+// - a folder that cannot be written, a file another program holds, a full disk: the file is left as it
+//   is, the values live in memory, and every flush tries again (writing them all once it can).
+// A flush that fails says once that progress is not being saved, and why; the next that lands says so.
 class KeyValueStore {
   public:
     // file: full path of the SQLite file; its folder is created when missing.
@@ -30,14 +38,24 @@ class KeyValueStore {
     // Every entry, flushed or not (a recorded session starts from them).
     const std::map<std::string, int, std::less<>>& entries() const { return values_; }
 
+    // True while the values are kept in a file.
     bool isPersistent() const;
+    // The file the values are kept in.
     const std::string& file() const { return file_; }
 
   private:
     KeyValueStore();
+    bool openFile(const std::string& file, bool mayRedirect);
+    bool startFresh(const std::string& why);
+    bool commitDirty(std::string& why, bool& damaged);
+    void reportFailure(const std::string& why);
     struct Db;
     std::unique_ptr<Db> db_;
     std::string file_;
+    // No file yet: the next flush writes a new one with every value.
+    bool pendingFile_ = false;
+    bool failing_ = false;
+    bool reopen_ = false;
     std::map<std::string, int, std::less<>> values_;
     std::map<std::string, int> dirty_;
 };

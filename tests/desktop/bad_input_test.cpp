@@ -52,7 +52,6 @@ TEST(QuilloraBadInput, EveryPathThatCannotBeUsedIsAUsageErrorNeverAnAbort) {
         {{"--script", dir.path().string()}, "--script needs a file, not a folder"},
         {{"--script", (dir / "none.txt").string()}, "--script needs an existing file"},
         {{"--script", (dir / "loop-a").string()}, "--script cannot be checked"},
-        {{"--data-dir", longName}, "--data-dir cannot be checked (File name too long)"},
         {{"--data-dir", (dir / "plain").string()}, "--data-dir needs a folder, not a file"},
         {{"--trace", dir.path().string()}, "--trace needs a file, not a folder"},
         {{"--dump", (dir / "loop-a").string()}, "--dump cannot be checked"},

@@ -92,7 +92,6 @@ TEST(Store, AnUnreadableFileIsMovedAsideAndTheGameStartsEmpty) {
     for (char& c : noise) c = static_cast<char>(bytes());
     const std::pair<const char*, std::string> cases[] = {
         {"random bytes", noise},
-        {"empty", ""},
         {"truncated database", std::string("SQLite format 3\0", 16) + std::string(84, '\x01')},
     };
     for (const auto& [name, content] : cases) {
