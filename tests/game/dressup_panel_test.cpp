@@ -31,6 +31,17 @@ void expectItems(test::Harness& h, Outfit c, int from, float x, std::span<const 
         expectAt(h, thumbName(c, from + static_cast<int>(k)), {x, y[k]});
 }
 
+// The arrows once a tap on next (page 1 shown) or on back (page 0) has settled. Back from page 1 the
+// next arrow stands at 171.559, also for the dresses.
+void expectArrowsAfterNext(test::Harness& h) {
+    expectAt(h, "next_button", {1500, 170});
+    expectAt(h, "back_button", {716, 839.461f});
+}
+void expectArrowsAfterBack(test::Harness& h) {
+    expectAt(h, "next_button", {726.437f, 171.559f});
+    expectAt(h, "back_button", {1500, 820});
+}
+
 bool gateOpen(test::Harness& h) {
     return h.stage().dispatcher().isEnabled();
 }
@@ -104,32 +115,16 @@ TEST_F(DressupPanel, TheArrowsTurnEveryCategorysPagesBothWays) {
         const char* arrow;
         const char* sound;
         int page;
-        eng::Vec2 nextAt, backAt;
+        void (*expectArrows)(test::Harness&);
         int inFrom;  // the items that come into the slots, and their road
         item_panel::Ys Roads::*in;
         int outFrom;  // the items that leave for their parking points, and their road
         item_panel::Ys Roads::*out;
     };
     const Turn turns[] = {
-        {"next_button",
-         "click.mp3",
-         1,
-         {1500, 170},
-         {716, 839.461f},
-         6,
-         &Roads::forwardInYs,
-         1,
+        {"next_button", "click.mp3", 1, expectArrowsAfterNext, 6, &Roads::forwardInYs, 1,
          &Roads::forwardOutYs},
-        // Back from page 1 the next arrow stands at 171.559, also for the dresses.
-        {"back_button",
-         "tap_sound.mp3",
-         0,
-         {726.437f, 171.559f},
-         {1500, 820},
-         1,
-         &Roads::backInYs,
-         6,
-         &Roads::backOutYs},
+        {"back_button", "tap_sound.mp3", 0, expectArrowsAfterBack, 1, &Roads::backInYs, 6, &Roads::backOutYs},
     };
     for (Outfit c : kTestOrder) {
         const Roads& roads = category(c).panel.roads;
@@ -142,8 +137,7 @@ TEST_F(DressupPanel, TheArrowsTurnEveryCategorysPagesBothWays) {
             EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{turn.sound});
             EXPECT_EQ(screen->panelPage(), turn.page);
             h.advance(0.8);
-            expectAt(h, "next_button", turn.nextAt);
-            expectAt(h, "back_button", turn.backAt);
+            turn.expectArrows(h);
             expectItems(h, c, turn.inFrom, 715, roads.*turn.in);
             expectItems(h, c, turn.outFrom, 1500, roads.*turn.out);
         }
@@ -159,14 +153,12 @@ TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {
     EXPECT_EQ(screen->panelPage(), 2);
     h.advance(0.85);
     expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).panel.roads.forwardInYs);
-    expectAt(h, "next_button", {1500, 170});
-    expectAt(h, "back_button", {716, 839.461f});
+    expectArrowsAfterNext(h);
 
     test::tapOn(h, "back_button");
     EXPECT_EQ(screen->panelPage(), 1);
     h.advance(0.85);
-    expectAt(h, "next_button", {726.437f, 171.559f});
-    expectAt(h, "back_button", {1500, 820});
+    expectArrowsAfterBack(h);
     expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).panel.roads.forwardInYs);
     expectItems(h, Outfit::necklace, 1, 1500, category(Outfit::necklace).panel.roads.forwardOutYs);
 
@@ -189,8 +181,7 @@ TEST_F(DressupPanel, APageTurnedBackMidwayLeavesNoItemHalfWay) {
     h.advance(0.85);
     expectItems(h, Outfit::dress, 1, 715, category(Outfit::dress).panel.roads.backInYs);
     expectItems(h, Outfit::dress, 6, 1500, category(Outfit::dress).panel.roads.backOutYs);
-    expectAt(h, "next_button", {726.437f, 171.559f});
-    expectAt(h, "back_button", {1500, 820});
+    expectArrowsAfterBack(h);
 }
 
 TEST_F(DressupPanel, TappingTheShownCategorysButtonDoesNothing) {
