@@ -22,8 +22,18 @@ int main(int argc, char** argv) {
         std::cout << helpText();
         return kExitOk;
     }
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    // An empty variable names no display either.
+    const auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    const bool display = named("DISPLAY") || named("WAYLAND_DISPLAY");
     const bool headless = options.headless || !display;
+    if (!options.headless && !display) {
+        std::cerr << "quillora: no display (DISPLAY and WAYLAND_DISPLAY are unset), so "
+                  << (options.script.empty() ? "the built-in demo visit" : "the script")
+                  << " plays headless; give a display to play in a window\n";
+    }
     catchStopSignals();
     Session session(options);
     if (!session.open(headless) || !session.start()) return kExitFailure;

@@ -39,6 +39,30 @@ TEST(QuilloraHeadless, WithoutAScriptTheVisitWritesEveryScreenAndAContactSheet) 
     }
 }
 
+// Without a display the program says in one line why it plays headless; asked for headless, it
+// does not.
+TEST(QuilloraHeadless, WithoutADisplayItSaysWhyTheDemoPlaysHeadless) {
+    TempDir dir;
+    const std::vector<std::string> noDisplay{"DISPLAY=", "WAYLAND_DISPLAY="};
+    const std::vector<std::string> args{"--engine-demo", "--out", (dir / "shots").string(), "--data-dir",
+                                        dir.path().string()};
+    const auto unasked = runQuillora(args, {}, noDisplay);
+    ASSERT_EQ(unasked.exitCode, 0) << unasked.err;
+    int lines = 0;
+    for (const std::string& l : desktoptest::lines(unasked.err))
+        if (l.find("no display") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(l.find("demo visit plays headless"), std::string::npos) << l;
+        }
+    EXPECT_EQ(lines, 1) << unasked.err;
+
+    std::vector<std::string> asked = args;
+    asked.insert(asked.begin(), "--headless");
+    const auto r = runQuillora(asked, {}, noDisplay);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("no display"), std::string::npos) << r.err;
+}
+
 TEST(QuilloraHeadless, TheVisitLeavesThePlayersOwnSavedGameAlone) {
     TempDir home;
     const std::vector<std::string> env{"XDG_DATA_HOME=" + home.path().string(),
