@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# checks the formatting and runs every test.
+# checks the formatting and runs every test. Extra arguments go to CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
 scripts/check_format.sh
-cmake --preset asan >/dev/null
-cmake --build --preset asan
-ctest --preset asan -j "$(nproc)" "$@"
+scripts/build_quietly.sh asan
+status=0
+ctest --preset asan -j "$(nproc)" "$@" || status=$?
+# CTest lists a skipped test without its reason; the test's own words are in its log.
+log=build/asan/Testing/Temporary/LastTest.log
+if [ -f "$log" ]; then
+  awk '/: Skipped$/ { grab = 1; reason = ""; next }
+       grab && /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { print "skipped " $4 ": " reason; grab = 0; next }
+       grab { reason = reason (reason == "" ? "" : " ") $0 }' "$log"
+fi
+exit "$status"
