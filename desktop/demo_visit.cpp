@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
+
+#include "desktop/spa_visit.h"
 
 namespace desktop {
 
@@ -84,8 +87,15 @@ constexpr std::array kEngineDemoVisit{
 
 }  // namespace
 
+// The spa treatment comes last, from the hub the dress-up left for, and ends at the hub again.
 std::span<const VisitStop> gameVisit() {
-    return kGameVisit;
+    static const std::vector<VisitStop> all = [] {
+        std::vector<VisitStop> stops(kGameVisit.begin(), kGameVisit.end());
+        const std::vector<VisitStop> spa = spaTreatmentStops();
+        stops.insert(stops.end(), spa.begin(), spa.end());
+        return stops;
+    }();
+    return all;
 }
 std::span<const VisitStop> engineDemoVisit() {
     return kEngineDemoVisit;
