@@ -2,7 +2,6 @@
 // current step. Every touch is claimed, so its moves and its lifting always reach the scene.
 #include "engine/fx/particle_system.h"
 #include "game/activities/spa/spa_screen_playarea.h"
-#include "game/bridge/admob_helper.h"
 #include "game/screens/sound.h"
 
 using spa::step;
@@ -13,7 +12,6 @@ constexpr eng::Vec2 kBackOnScreen{30, 380.335f};
 constexpr eng::Vec2 kBackAtFirstPage{-30, 360.335f};
 constexpr eng::Vec2 kNextOnScreen{735.422f, 380.335f};
 constexpr eng::Vec2 kOutOfSight{2000, 2000};  // points
-constexpr float kVideoPause = 0.8f;
 constexpr float kNextPause = 0.8f;
 constexpr float kBackPause = 1.0f;
 
@@ -22,12 +20,7 @@ constexpr float kBackPause = 1.0f;
 bool spa_screen_playarea::onTouchBegan(const eng::Touch& touch) {
     const eng::Vec2 p = convertToNodeSpace(touch.location);
 
-    if (video_button->boundingBox().containsPoint(p)) {
-        playSound("click.mp3");
-        AdmobHelper::showVideo();
-        closeTouchGate();
-        reopenTouchGateAfter(kVideoPause);
-    }
+    if (video_button->boundingBox().containsPoint(p)) watchRewardedVideo();
     if (next_button->boundingBox().containsPoint(p)) {
         playSound("click.mp3");
         ++panel_page;
