@@ -130,6 +130,38 @@ TEST(SpaSteps, TheThirdShowerNeedsEveryDropTouchedAndGrown) {
     EXPECT_EQ(test::spaScreen(h)->toolNeedToUse(), 10);
 }
 
+// --- the tools' own sounds ---
+
+// The cream's sound starts when its applier first reaches the mask, the shower's and the towel's at the
+// first move after the pick-up; each plays on in a loop until the finger is lifted, and starts again
+// with the next pick-up.
+TEST(SpaSteps, AToolsLoopStartsOnceAPickUpWhenItStartsWorking) {
+    struct Case {
+        int step;
+        const char* loop;
+        bool waitsForTheMask;
+    };
+    for (const Case& c : {Case{1, "Cream_playing.mp3", true}, Case{2, "shower.mp3", false},
+                          Case{3, "towel_playing.mp3", false}}) {
+        SCOPED_TRACE(c.loop);
+        Harness h;
+        openSpaAt(h, c.step);
+        const std::string looping = std::string("playEffect ") + c.loop + " loop=1 pitch=1 pan=0 gain=1";
+        for (int pickUp = 1; pickUp <= 2; ++pickUp) {
+            test::forget(h);
+            eng::Vec2 finger = takeTool(h, c.step, {650, 420});
+            h.move(660, 420);
+            EXPECT_EQ(test::count(h.audio().calls(), looping), c.waitsForTheMask ? 0 : 1);
+            finger = test::spaCentre(h, "face_mask");
+            h.move(finger.x, finger.y);
+            h.move(finger.x + 2, finger.y);
+            EXPECT_EQ(test::count(h.audio().calls(), looping), 1);
+            h.up(finger.x, finger.y);
+            EXPECT_EQ(soundCalls(h).back(), "stopAllEffects");
+        }
+    }
+}
+
 // --- what a lifted finger finishes ---
 
 // A towel that dried the last drop and rested there is lifted: the step ends on the touch-up, with no

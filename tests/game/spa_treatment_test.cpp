@@ -115,6 +115,8 @@ TEST(SpaTreatment, AChildPlaysAllFifteenStepsAndTheSettingsPanelFoldsOut) {
         "nice1.mp3", P[0],                                               // 15
     };
     EXPECT_EQ(rewards(h), expected);
+    // Every celebration left its stars in the scene: twelve of the fifteen steps have one.
+    EXPECT_EQ(h.findAll("finish_effect").size(), 12u);
 
     // The panel has folded out: its menu button stands one place to the right of the settings button.
     EXPECT_NEAR(h.find("menu_menu")->position().x, 180, 0.01f);
