@@ -79,7 +79,7 @@ const std::vector<SpaStroke>& strokes() {
 }
 
 constexpr const char* kBackToTheHub = "26-spa-page-turn-to-hub.png";
-constexpr double kShotAfter = 0.8;  // the reward's stars are still swirling in
+constexpr double kShotAfter = 0.4;  // the reward's stars are swirling in
 
 // What each screenshot shows.
 std::string screenOf(const std::string& shot) {
