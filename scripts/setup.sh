@@ -13,6 +13,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   openjdk-17-jdk-headless xvfb xdotool x11-utils imagemagick
+  clang libclang-rt-14-dev
 )
 
 packages=("${build_packages[@]}")

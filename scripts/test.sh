@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# checks the formatting and runs every test. Extra arguments go to CTest.
+# checks the formatting and runs every test (extra arguments go to CTest), then runs each fuzz target
+# for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
@@ -15,4 +16,8 @@ if [ -f "$log" ]; then
        grab && /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { print "skipped " $4 ": " reason; grab = 0; next }
        grab { reason = reason (reason == "" ? "" : " ") $0 }' "$log"
 fi
+# The fuzz targets (clang, libFuzzer), each for 60 s from its seeds in tests/fuzz/corpus; a finding
+# fails the run and is kept in build/fuzz/fuzz-findings.
+scripts/build_quietly.sh fuzz
+ctest --preset fuzz -j "$(nproc)" || status=$?
 exit "$status"

@@ -1,0 +1,82 @@
+// Images of arbitrary bytes through the whole texture path of the SDL backend: the check, the decoder
+// and the upload. What the check passes must decode; nothing may crash, hang, take long or write to
+// stderr.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/gfx/png_check.h"
+#include "engine/platform/sdl/sdl_offscreen.h"
+#include "engine/platform/sdl/sdl_system.h"
+#include "engine/platform/sdl/sdl_textures.h"
+
+namespace {
+
+// What the decoder's library writes to stderr while one image loads: nothing, ever.
+class StderrWatch {
+  public:
+    StderrWatch() {
+        if (pipe2(pipe_, O_NONBLOCK) != 0) std::abort();
+        std::fflush(stderr);
+        saved_ = dup(2);
+        dup2(pipe_[1], 2);
+    }
+    ~StderrWatch() {
+        dup2(saved_, 2);
+        close(saved_);
+        close(pipe_[0]);
+        close(pipe_[1]);
+    }
+    bool wroteAnything() {
+        std::fflush(stderr);
+        char c;
+        return read(pipe_[0], &c, 1) == 1;
+    }
+
+  private:
+    int pipe_[2];
+    int saved_;
+};
+
+struct Backend {
+    eng::SdlSystem sdl;
+    std::unique_ptr<eng::SdlOffscreen> target = eng::SdlOffscreen::create(64, 64);
+    eng::SdlTextures textures{target->renderer().sdl()};
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Backend* backend = new Backend;
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    const eng::PngReport header = eng::checkPngHeader(bytes);
+    std::vector<std::uint8_t> decodable;
+    const eng::PngReport report = eng::checkPng(bytes, &decodable);
+    // The whole check never passes what the header check refuses.
+    if (report.verdict == eng::PngVerdict::Ok && header.verdict != eng::PngVerdict::Ok) __builtin_trap();
+    eng::ImageProblem problem;
+    std::shared_ptr<eng::Texture> texture;
+    {
+        StderrWatch watch;
+        texture = backend->textures.loadMemory("fuzz.png", bytes, problem);
+        if (watch.wroteAnything()) __builtin_trap();
+    }
+    if (report.verdict == eng::PngVerdict::Ok) {
+        if (!texture) {
+            std::fprintf(stderr, "a checked image failed to decode: %s\n", problem.why.c_str());
+            __builtin_trap();
+        }
+        if (texture->width != int(report.width) || texture->height != int(report.height)) __builtin_trap();
+    } else if (texture || problem.what.empty()) {
+        __builtin_trap();
+    }
+    return 0;
+}
