@@ -45,7 +45,7 @@ constexpr eng::Vec2 kWaterDrops[] = {{318.108f, 808.513f}, {384, 805.518f},     
 
 // The tools in hand with their markers and sprays, parked below the screen, and the nodes added
 // between them; in the order of adding.
-enum class InHand { Marker, Spray, Tool, Steam, EyeLeft, EyeRight, FaceMask2, Video };
+enum class InHand { Marker, Spray, Tool, WaterDrops, Steam, EyeLeft, EyeRight, FaceMask2, Video };
 struct InHandNode {
     InHand kind;
     int step;
@@ -53,11 +53,10 @@ struct InHandNode {
     float scale;
     int z;
 };
-constexpr InHandNode kFirstTool[] = {
+constexpr InHandNode kInHand[] = {
     {InHand::Marker, 1, {154.377f, -2000}, 0.7f, 500},
     {InHand::Tool, 1, {154.377f, -2000}, 1, 500},
-};
-constexpr InHandNode kOtherTools[] = {
+    {InHand::WaterDrops, 0, {}, 0, 0},
     {InHand::Marker, 2, {414.949f, -2000}, 0.6f, 0},
     {InHand::Spray, 2, {414.949f, -2000}, 1, 500},
     {InHand::Tool, 2, {514.949f, -5000}, 1, 500},
@@ -122,9 +121,7 @@ bool spa_screen_playarea::init() {
     storeCanvas();
 
     addFace();
-    addFirstTool();
-    addWaterDrops();
-    addTools();
+    addToolsInHand();
     TOOL_PANEL(1.0f);
 
     g_spa_setting_panel = addChild(Setting_Playarea::create(), kSettingsPanelZ);
@@ -186,19 +183,6 @@ void spa_screen_playarea::addFace() {
     face_mask->setOpacity(0);
 }
 
-void spa_screen_playarea::addFirstTool() {
-    for (const InHandNode& node : kFirstTool) {
-        const eng::Vec2 at = canvas(node.at.x, node.at.y);
-        const eng::Vec2 scale{node.scale, node.scale};
-        if (node.kind == InHand::Marker) {
-            marker[1] = addSprite("marker_1", kMarkerStar, at, scale, node.z);
-            marker[1]->setVisible(false);
-        } else {
-            use_tool[1] = addSprite("use_tool_1", step(1).useImage, at, scale, node.z);
-        }
-    }
-}
-
 // Drops start at scale 0: invisible until a tool grows them.
 void spa_screen_playarea::addWaterDrops() {
     for (int i = 1; i <= 10; ++i) {
@@ -208,8 +192,8 @@ void spa_screen_playarea::addWaterDrops() {
     }
 }
 
-void spa_screen_playarea::addTools() {
-    for (const InHandNode& node : kOtherTools) {
+void spa_screen_playarea::addToolsInHand() {
+    for (const InHandNode& node : kInHand) {
         const int s = node.step;
         const eng::Vec2 at = canvas(node.at.x, node.at.y);
         const eng::Vec2 scale{node.scale, node.scale};
@@ -224,10 +208,12 @@ void spa_screen_playarea::addTools() {
             case InHand::Tool:
                 use_tool[s] = addSprite(numbered("use_tool", s), step(s).useImage, at, scale, node.z);
                 break;
-            case InHand::Steam: {
+            case InHand::WaterDrops:
+                addWaterDrops();
+                break;
+            case InHand::Steam:
                 steam = addEffect("steam", "steam.plist", use_tool[s]->position() + node.at, node.z);
                 break;
-            }
             case InHand::EyeLeft:
                 eye_cucumber_left = addSprite("eye_cucumber_left", "LEft Cuce Use.png", at, scale, node.z);
                 eye_cucumber_left->setVisible(false);

@@ -51,9 +51,8 @@ class spa_screen_playarea : public Screen {
 
     // Building, in the order of adding.
     void addFace();
-    void addFirstTool();
+    void addToolsInHand();
     void addWaterDrops();
-    void addTools();
     eng::Sprite* addSprite(const std::string& name, const char* file, eng::Vec2 at, eng::Vec2 scale, int z);
     eng::ParticleSystem* addEffect(const std::string& name, const char* file, eng::Vec2 at, int z);
 
