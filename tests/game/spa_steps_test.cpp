@@ -292,6 +292,18 @@ TEST(SpaSteps, AHairAlreadyPluckedIsPluckedAgainWithAnotherPuff) {
     EXPECT_EQ(test::count(soundCalls(h), "stopAllEffects"), 1);
 }
 
+// The end of the treatment toggles the settings panel: a child who had opened it sees it fold away.
+TEST(SpaSteps, TheLastTowelShutsASettingsPanelTheChildHadOpened) {
+    Harness h;
+    openSpaAt(h, 15);
+    test::tapOn(h, "settings_button");
+    h.advance(1.5);
+    ASSERT_NEAR(h.find("menu_menu")->position().x, 180, 0.01f);
+    ASSERT_TRUE(test::playSpaStep(h, 15));
+    EXPECT_NEAR(h.find("menu_menu")->position().x, 60, 0.01f);
+    EXPECT_EQ(test::spaScreen(h)->toolNeedToUse(), 16);
+}
+
 // --- page buttons and pauses ---
 
 TEST(SpaSteps, TheBackArrowAtTheFirstPageTurnsThePanelAwayAndShowsTheNextArrowWhoseTapsAddUp) {
