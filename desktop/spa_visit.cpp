@@ -158,21 +158,21 @@ std::string spaStepScript(int step) {
     return script(strokes().at(static_cast<std::size_t>(step - 1)));
 }
 
-// One stop per screenshot, as every part of the visit has: the whole treatment is cut after each shot.
+// One stop per screenshot, as every row of the visit has: the whole treatment is cut after each shot.
 std::vector<VisitStop> spaTreatmentStops() {
-    struct Part {
+    struct Piece {
         std::string screen;
         std::string script;
     };
     // The scripts live as long as the program; the stops point into them.
-    static const std::vector<Part> parts = [] {
+    static const std::vector<Piece> pieces = [] {
         std::string all = "tap 256 831\nwait 2.5\n";
         for (const SpaStroke& s : strokes()) all += script(s);
         all += "tap 180 960\n";
         wait(all, 1.5);
         shot(all, kBackToTheHub);
         wait(all, 2);
-        std::vector<Part> cut;
+        std::vector<Piece> cut;
         std::string part;
         std::size_t from = 0;
         for (std::size_t end; (end = all.find('\n', from)) != std::string::npos; from = end + 1) {
@@ -187,7 +187,7 @@ std::vector<VisitStop> spaTreatmentStops() {
         return cut;
     }();
     std::vector<VisitStop> stops;
-    for (const Part& p : parts) stops.push_back({p.screen.c_str(), p.script.c_str()});
+    for (const Piece& p : pieces) stops.push_back({p.screen.c_str(), p.script.c_str()});
     return stops;
 }
 
