@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace desktop {
@@ -14,6 +15,13 @@ inline std::string echoed(const std::string& text) {
     quoted.append(text, 0, kMaxEcho);
     if (text.size() <= kMaxEcho) return quoted.append(1, '\'');
     return quoted.append("…' (").append(std::to_string(text.size())).append(" characters)");
+}
+
+// A path as a message shows it: from the root, so a relative one says which folder it meant.
+inline std::string fullPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.string();
 }
 
 }  // namespace desktop

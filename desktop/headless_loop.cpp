@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop/demo_visit.h"
+#include "desktop/echo.h"
 #include "desktop/run_loops.h"
 #include "desktop/script_runner.h"
 #include "desktop/session.h"
@@ -27,7 +28,7 @@ struct Line {
 bool readScript(const std::string& file, std::vector<Line>& lines) {
     std::ifstream in(file);
     if (!in) {
-        std::cerr << "quillora: cannot read the script " << file << "\n";
+        std::cerr << "quillora: cannot read the script " << fullPath(file) << "\n";
         return false;
     }
     int number = 0;

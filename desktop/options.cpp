@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -182,6 +183,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
         if (std::string problem = flag->apply(result.options, value); !problem.empty()) {
             result.error = std::string(flag->name) + " " + problem + ", got " + echoed(value);
+            // A relative path is looked for from the folder the program runs in: name it.
+            std::error_code ec;
+            const std::string_view kind = flag->argument ? flag->argument : "";
+            if ((kind == "FILE" || kind == "DIR") && fs::path(value).is_relative() && value != "-") {
+                const fs::path here = fs::current_path(ec);
+                if (!ec) result.error += " (in " + echoed(here.string()) + ")";
+            }
             return result;
         }
     }

@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "desktop/echo.h"
 #include "desktop/run_loops.h"
 #include "desktop/session.h"
 
@@ -10,7 +11,7 @@ int endRun(Session& session) {
     if (const std::string stats = session.statsReport(); !stats.empty()) std::cerr << stats;
     const std::string& dump = session.options().dump;
     if (!dump.empty() && !session.dump(dump)) {
-        std::cerr << "quillora: cannot write the dump " << dump << "\n";
+        std::cerr << "quillora: cannot write the dump " << fullPath(dump) << "\n";
         return kExitFailure;
     }
     return kExitOk;

@@ -1,4 +1,5 @@
 #include "desktop/script_runner.h"
+#include "desktop/echo.h"
 
 #include <cmath>
 
@@ -109,13 +110,13 @@ bool ScriptRunner::run(const Command& c, std::string& error) {
             break;
         case Kind::Shot:
             if (!outputs_.shot(c.name)) {
-                error = "cannot write the screenshot " + c.name;
+                error = "cannot write the screenshot " + fullPath(c.name);
                 return false;
             }
             break;
         case Kind::Dump:
             if (!outputs_.dump(c.name)) {
-                error = "cannot write the dump " + c.name;
+                error = "cannot write the dump " + fullPath(c.name);
                 return false;
             }
             break;

@@ -1,4 +1,5 @@
 #include "desktop/session.h"
+#include "desktop/echo.h"
 
 #include <cctype>
 #include <chrono>
@@ -81,7 +82,7 @@ bool Session::open(bool headless) {
         });
     if (!options_.trace.empty()) {
         if (!traceFile_.open(options_.trace)) {
-            std::cerr << "quillora: cannot write the trace file " << options_.trace << "\n";
+            std::cerr << "quillora: cannot write the trace file " << fullPath(options_.trace) << "\n";
             return false;
         }
         traceListener_ = eng::Trace::shared().addListener(
@@ -175,7 +176,7 @@ bool Session::open(bool headless) {
         recorder_ = Recorder::open(options_.record,
                                    {seed_, services.deviceLanguage, options_.screen, store_->entries()});
         if (!recorder_) {
-            std::cerr << "quillora: cannot write the recording " << options_.record << "\n";
+            std::cerr << "quillora: cannot write the recording " << fullPath(options_.record) << "\n";
             return false;
         }
         recorder_->attach(*stage_);

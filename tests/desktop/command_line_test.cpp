@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "run_program.h"
 
@@ -51,6 +54,23 @@ TEST(QuilloraCommandLine, BadFlagsAreUsageErrorsNamingTheFlag) {
         const auto r = runQuillora(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.named;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    }
+}
+
+// A relative path is looked for from the folder the program was started in, and a message about it
+// names that folder; an absolute path or a value that is no path needs no such note.
+TEST(QuilloraCommandLine, AMissingRelativePathNamesTheFolderItWasLookedFor) {
+    const std::string here = std::filesystem::current_path().string();
+    const auto relative = runQuillora({"--headless", "--script", "no-such-script.txt"});
+    EXPECT_EQ(relative.exitCode, 2);
+    EXPECT_NE(relative.err.find("got 'no-such-script.txt' (in '" + here + "')"), std::string::npos)
+        << relative.err;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--script", "/no/such/script.txt"},
+          std::vector<std::string>{"--headless", "--seed", "twelve"}}) {
+        const auto r = runQuillora(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.find(" (in '"), std::string::npos) << r.err;
     }
 }
 
