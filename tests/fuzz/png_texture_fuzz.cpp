@@ -3,6 +3,7 @@
 // stderr.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,11 +53,26 @@ struct Backend {
     eng::SdlTextures textures{target->renderer().sdl()};
 };
 
-}  // namespace
+// The same chunks with their checksums made right: most mutations break a checksum, and the file is
+// refused before its other parts are looked at. Fixed, they reach the header, the palette, the image
+// data and the decoder.
+std::vector<std::uint8_t> withChecksumsMadeRight(std::vector<std::uint8_t> bytes) {
+    auto get32 = [&](std::size_t at) {
+        return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+               std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const std::uint64_t length = get32(at);
+        if (at + 12 + length > bytes.size()) break;
+        const std::uint32_t crc = std::uint32_t(crc32(0, bytes.data() + at + 4, uInt(length + 4)));
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 8 + length + std::size_t(i)] = std::uint8_t(crc >> (24 - 8 * i));
+        at += 12 + length;
+    }
+    return bytes;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Backend* backend = new Backend;
-    const std::vector<std::uint8_t> bytes(data, data + size);
+void loadOne(Backend& backend, const std::vector<std::uint8_t>& bytes) {
     const eng::PngReport header = eng::checkPngHeader(bytes);
     std::vector<std::uint8_t> decodable;
     const eng::PngReport report = eng::checkPng(bytes, &decodable);
@@ -66,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::shared_ptr<eng::Texture> texture;
     {
         StderrWatch watch;
-        texture = backend->textures.loadMemory("fuzz.png", bytes, problem);
+        texture = backend.textures.loadMemory("fuzz.png", bytes, problem);
         if (watch.wroteAnything()) __builtin_trap();
     }
     if (report.verdict == eng::PngVerdict::Ok) {
@@ -78,5 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (texture || problem.what.empty()) {
         __builtin_trap();
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Backend* backend = new Backend;
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    loadOne(*backend, bytes);
+    loadOne(*backend, withChecksumsMadeRight(bytes));
     return 0;
 }
