@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,19 +28,21 @@ struct SpaStroke {
 };
 
 // Where the working end of each tool has to go, as finger points: the drops under the towel and the
-// showers, the pimples and marks under the removers' tips, the hairs under the tweezers' tips.
-const std::vector<Point> kDrops = {{318, 808}, {384, 805}, {455, 814}, {377, 727}, {381, 631},
-                                   {299, 633}, {270, 565}, {330, 509}, {464, 537}, {506, 605}};
-const std::vector<Point> kPimples = {{476, 735}, {560, 737}, {390, 534}, {593, 559}, {497, 576}, {576, 471}};
-const std::vector<Point> kMarks = {{468, 743}, {552, 745}, {382, 542}, {585, 567}, {489, 584}, {568, 479}};
-const std::vector<Point> kHairs = {{384, 712}, {421, 702}, {383, 711}, {567, 709}, {532, 700}, {588, 705}};
+// showers, the pimples and marks under the removers' tips, the hairs under the tweezers' tips. Constant
+// tables, so the visit can be asked for during the program's start-up, before other globals exist.
+constexpr Point kDrops[] = {{318, 808}, {384, 805}, {455, 814}, {377, 727}, {381, 631},
+                            {299, 633}, {270, 565}, {330, 509}, {464, 537}, {506, 605}};
+constexpr Point kPimples[] = {{476, 735}, {560, 737}, {390, 534}, {593, 559}, {497, 576}, {576, 471}};
+constexpr Point kMarks[] = {{468, 743}, {552, 745}, {382, 542}, {585, 567}, {489, 584}, {568, 479}};
+constexpr Point kHairs[] = {{384, 712}, {421, 702}, {383, 711}, {567, 709}, {532, 700}, {588, 705}};
 constexpr Point kBelowTheFace{384, 300};
 constexpr Point kOnTheMask{389, 651};
 constexpr Point kShowerOnTheMask{454, 636};  // the shower's head is up and to the left of the hand
 
-std::vector<Point> then(std::vector<Point> points, Point last) {
-    points.push_back(last);
-    return points;
+std::vector<Point> then(std::span<const Point> points, Point last) {
+    std::vector<Point> all(points.begin(), points.end());
+    all.push_back(last);
+    return all;
 }
 
 // On each page the panel has turned by one screen width: tools are given where they show.
@@ -69,7 +73,7 @@ const std::vector<SpaStroke>& strokes() {
         // 12: the mark remover
         {{414, 190}, then(kMarks, kBelowTheFace), 1.5, 2.1, nullptr, 0, nullptr},
         // 13: the tweezers
-        {{665, 187}, kHairs, 0.5, 2.1, nullptr, 0, nullptr},
+        {{665, 187}, {std::begin(kHairs), std::end(kHairs)}, 0.5, 2.1, nullptr, 0, nullptr},
         // 14: the steamer
         {{200, 268}, {kBelowTheFace}, 4.0, 2.1, nullptr, 0, nullptr},
         // 15: the last towel
