@@ -57,11 +57,15 @@ TEST(QuilloraBadInput, EveryPathThatCannotBeUsedIsAUsageErrorNeverAnAbort) {
         {{"--dump", (dir / "loop-a").string()}, "--dump cannot be checked"},
         {{"--out", longName}, "--out cannot be checked"},
     };
+    // Root enters every folder: that case runs as the user nobody.
+    const std::vector<std::string> asNobody{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                            "--clear-groups"};
     for (const Case& c : cases) {
-        if (c.needsNonRoot && geteuid() == 0) continue;  // root enters every folder
+        const bool changeUser = c.needsNonRoot && geteuid() == 0;
+        if (changeUser && access(asNobody[0].c_str(), X_OK) != 0) continue;
         std::vector<std::string> args{"--headless"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const auto r = runQuillora(args);
+        const auto r = runQuillora(args, {}, {}, changeUser ? asNobody : std::vector<std::string>{});
         EXPECT_EQ(r.exitCode, 2) << c.says << ": " << r.err;
         EXPECT_EQ(r.err.rfind(std::string("quillora: ") + c.says, 0), 0u) << r.err;
         EXPECT_LT(r.err.size(), 400u) << "the 5000-character name is not echoed whole";

@@ -25,8 +25,10 @@ struct Command {
     std::vector<std::string> argStore, envStore;
     std::vector<char*> argv, envp;
 
-    Command(const std::vector<std::string>& args, const std::vector<std::string>& environment)
-        : argStore{QUILLORA_BINARY}, envStore(environment.begin(), environment.end()) {
+    Command(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+            const std::vector<std::string>& launcher = {})
+        : argStore(launcher), envStore(environment.begin(), environment.end()) {
+        argStore.push_back(QUILLORA_BINARY);
         argStore.insert(argStore.end(), args.begin(), args.end());
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
@@ -55,11 +57,11 @@ int exitCode(pid_t pid) {
 }  // namespace
 
 RunResult runQuillora(const std::vector<std::string>& args, const std::string& input,
-                      const std::vector<std::string>& environment) {
+                      const std::vector<std::string>& environment, const std::vector<std::string>& launcher) {
     RunResult result;
     TempDir io;
     io.write("stdin", input);
-    Command command(args, environment);
+    Command command(args, environment, launcher);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, (io / "stdin").c_str(), O_RDONLY, 0);

@@ -14,9 +14,11 @@ struct RunResult {
 };
 
 // Runs the quillora binary with the arguments, standard input and extra environment variables
-// ("NAME=value", replacing inherited ones), waiting for it to end.
+// ("NAME=value", replacing inherited ones), waiting for it to end. A launcher (a program with its
+// arguments, such as setpriv changing the user) runs the binary when given.
 RunResult runQuillora(const std::vector<std::string>& args, const std::string& input = {},
-                      const std::vector<std::string>& environment = {});
+                      const std::vector<std::string>& environment = {},
+                      const std::vector<std::string>& launcher = {});
 
 // The binary started with its output in files; for tests that signal it or bound its time.
 class Running {
