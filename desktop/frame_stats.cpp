@@ -10,6 +10,8 @@ namespace desktop {
 
 namespace {
 
+constexpr double kBudget = 1.0 / 60;
+
 // Taken while the program is loaded, before main: the start the first frame is measured from.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
@@ -110,6 +112,26 @@ std::string FrameStats::report() const {
                       ? ""
                       : (" (frame " + std::to_string(u.worstAt + 1) + ", " + where(u) + ")").c_str());
     out += text;
+    // Frames over a 60 Hz frame's 16.7 ms, counted by screen in the order the screens came.
+    std::vector<std::pair<std::string, int>> over;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        const Frame& f = frames_[i];
+        if (f.update + std::max(0.0, f.draw) <= kBudget) continue;
+        const std::string& screen = screens_[std::size_t(f.screen)];
+        auto it = std::find_if(over.begin(), over.end(), [&](const auto& e) { return e.first == screen; });
+        if (it == over.end())
+            over.emplace_back(screen, 1);
+        else
+            ++it->second;
+    }
+    int overCount = 0;
+    std::string byScreen;
+    for (const auto& [screen, count] : over) {
+        overCount += count;
+        byScreen += (byScreen.empty() ? "" : ", ") + screen + " " + std::to_string(count);
+    }
+    out += "  frames over 16.7 ms: " + std::to_string(overCount) +
+           (byScreen.empty() ? "" : " (" + byScreen + ")") + "\n";
     std::snprintf(text, sizeof text, "  peak memory: %.1f MB\n", peakMemoryMiB());
     out += text;
     if (firstDrawn_ >= 0) out += "  first frame drawn " + ms(firstDrawn_) + " after the start\n";
