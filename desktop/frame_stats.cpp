@@ -130,6 +130,21 @@ std::string FrameStats::report() const {
         overCount += count;
         byScreen += (byScreen.empty() ? "" : ", ") + screen + " " + std::to_string(count);
     }
+    // The five longest frames, to find where the time went.
+    std::vector<std::size_t> order(frames_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto total = [&](std::size_t i) { return frames_[i].update + std::max(0.0, frames_[i].draw); };
+    const std::size_t shown = std::min<std::size_t>(5, order.size());
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(),
+                      [&](std::size_t a, std::size_t b) { return total(a) > total(b); });
+    out += "  longest frames:";
+    for (std::size_t k = 0; k < shown; ++k) {
+        const Frame& f = frames_[order[k]];
+        out += std::string(k ? "," : "") + " " + ms(total(order[k])) + " (frame " +
+               std::to_string(order[k] + 1) + ", " + screens_[std::size_t(f.screen)] + ", " +
+               std::to_string(f.uploads) + " uploads)";
+    }
+    out += "\n";
     out += "  frames over 16.7 ms: " + std::to_string(overCount) +
            (byScreen.empty() ? "" : " (" + byScreen + ")") + "\n";
     std::snprintf(text, sizeof text, "  peak memory: %.1f MB\n", peakMemoryMiB());
