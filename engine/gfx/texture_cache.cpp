@@ -1,5 +1,7 @@
 #include "engine/gfx/texture_cache.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -11,8 +13,16 @@ void warnAbout(const std::string& image, const ImageProblem& problem) {
         logWarning("image %s: %s (%s)", problem.what.c_str(), image.c_str(), problem.why.c_str());
 }
 
+std::shared_ptr<Texture> TextureCache::remember(const std::string& key, std::shared_ptr<Texture> texture) {
+    cache_[key] = Entry{texture, ++uses_};
+    return texture;
+}
+
 std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
-    if (auto it = cache_.find(file); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(file); it != cache_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.texture;
+    }
     ImageProblem problem;
     std::shared_ptr<Texture> texture = source_.loadFile(Assets::path(file), problem);
     if (texture)
@@ -20,20 +30,48 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     else
         warnAbout(file, problem);
     // A failed name is remembered too, so it is reported once.
-    cache_.emplace(file, texture);
-    return texture;
+    return remember(file, texture);
 }
 
 std::shared_ptr<Texture> TextureCache::embedded(const std::string& key,
                                                 const std::vector<std::uint8_t>& bytes) {
     // Kept apart from file names: an embedded image may carry the name of a file that also exists.
     const std::string cacheKey = "embedded:" + key;
-    if (auto it = cache_.find(cacheKey); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(cacheKey); it != cache_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.texture;
+    }
     ImageProblem problem;
     std::shared_ptr<Texture> texture = source_.loadMemory(key, bytes, problem);
     if (!texture) warnAbout("the image embedded in " + key, problem);
-    cache_.emplace(cacheKey, texture);
-    return texture;
+    return remember(cacheKey, texture);
+}
+
+void TextureCache::trim(std::size_t unusedBytes) {
+    struct Unused {
+        std::uint64_t lastUse;
+        std::size_t bytes;
+        const std::string* key;
+    };
+    std::vector<Unused> unused;
+    std::size_t total = 0;
+    for (const auto& [key, entry] : cache_) {
+        // Failed names stay: they are reported once. Held images stay: a node draws them.
+        if (!entry.texture || entry.texture.use_count() > 1) continue;
+        const std::size_t bytes = std::size_t(entry.texture->width) * std::size_t(entry.texture->height) * 4;
+        unused.push_back({entry.lastUse, bytes, &key});
+        total += bytes;
+    }
+    if (total <= unusedBytes) return;
+    std::sort(unused.begin(), unused.end(),
+              [](const Unused& a, const Unused& b) { return a.lastUse < b.lastUse; });
+    std::vector<std::string> gone;
+    for (const Unused& u : unused) {
+        if (total <= unusedBytes) break;
+        total -= u.bytes;
+        gone.push_back(*u.key);
+    }
+    for (const std::string& key : gone) cache_.erase(key);
 }
 
 std::shared_ptr<Texture> TextureCache::text(const std::string& text, const std::string& fontFile, float size,

@@ -26,9 +26,22 @@ class TextureCache {
     TextureSource& source() { return source_; }
     void clear() { cache_.clear(); }
 
+    // Lets go of the images no node holds any more, least recently asked for first, until those left
+    // take at most unusedBytes (4 bytes a pixel). The stage calls it when a screen has been replaced:
+    // the screens just left come back without decoding, the long-gone ones are decoded again.
+    void trim(std::size_t unusedBytes);
+    std::size_t size() const { return cache_.size(); }
+
   private:
+    struct Entry {
+        std::shared_ptr<Texture> texture;
+        std::uint64_t lastUse = 0;
+    };
+    std::shared_ptr<Texture> remember(const std::string& key, std::shared_ptr<Texture> texture);
+
     TextureSource& source_;
-    std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
+    std::unordered_map<std::string, Entry> cache_;
+    std::uint64_t uses_ = 0;
 };
 
 }  // namespace eng

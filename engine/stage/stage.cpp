@@ -217,11 +217,13 @@ void Stage::runFrame(float dt) {
     dispatcher_.deliver(active);
     if (active) advance(*active, dt);
     if (transition) transition->advance(dt);
+    const Scene* before = running_.get();
     applyReplacement();
     while (!retired_.empty()) {
         auto gone = std::move(retired_);
         retired_.clear();
     }
+    if (running_.get() != before) textures().trim(services_.unusedTextureBytes);
     const double update = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (services_.renderer) draw();
     if (frameEndListener_) frameEndListener_(update);

@@ -28,6 +28,9 @@ struct Services {
     TextureCache* textures = nullptr;
     Renderer* renderer = nullptr;       // null: frames only update, nothing is drawn
     std::string deviceLanguage = "en";  // two-letter code
+    // Images no node holds that stay decoded when a screen is replaced (the screens just left); the
+    // older ones are let go and decoded again when they are next needed.
+    std::size_t unusedTextureBytes = std::size_t(32) << 20;
 };
 
 // The frame loop, the running scene and its replacement, the design canvas and the input switch.
