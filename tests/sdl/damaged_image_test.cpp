@@ -127,8 +127,8 @@ std::vector<Damaged> damagedFiles() {
     Bytes text = concat(header, {0, 0, 0, 100, 't', 'E', 'X', 't', 'a', 'b', 'c', 'd'});
     cases.push_back({"bare-text-45.png", text, "broken"});
 
-    sdltest::PngSpec spec;
-    const Bytes good = sdltest::buildPng(spec);
+    sdltest::PngLayout layout;
+    const Bytes good = sdltest::buildPng(layout);
     Bytes badChecksum = good;
     badChecksum[40] ^= 0x55;  // inside the image data
     cases.push_back({"bad-checksum.png", badChecksum, "broken"});
@@ -258,24 +258,24 @@ TEST(PngCheck, GoodImagesOfEveryKindDecodeToTheirOriginalPixels) {
     for (const Kind& k : kinds)
         for (bool interlaced : {false, true})
             for (const auto& [w, h] : {std::pair{1, 1}, std::pair{13, 7}, std::pair{64, 3}}) {
-                sdltest::PngSpec spec;
-                spec.colour = k.colour;
-                spec.depth = k.depth;
-                spec.interlaced = interlaced;
-                spec.width = w;
-                spec.height = h;
+                sdltest::PngLayout layout;
+                layout.colour = k.colour;
+                layout.depth = k.depth;
+                layout.interlaced = interlaced;
+                layout.width = w;
+                layout.height = h;
                 if (k.colour == 3) {
                     // Fewer entries than the depth allows, and transparency for two: the check pads the
                     // palette.
                     const unsigned entries = k.depth == 1 ? 2 : 3;
-                    spec.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255};
-                    spec.palette.resize(entries * 3);
-                    spec.transparency = {128, 0};
-                    spec.sample = [entries](int x, int y, int) { return unsigned(x + y) % entries; };
+                    layout.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255};
+                    layout.palette.resize(entries * 3);
+                    layout.transparency = {128, 0};
+                    layout.sample = [entries](int x, int y, int) { return unsigned(x + y) % entries; };
                 } else if (k.colour == 0 || k.colour == 2) {
-                    spec.transparency = k.colour == 0 ? Bytes{0, 1} : Bytes{0, 1, 0, 2, 0, 3};
+                    layout.transparency = k.colour == 0 ? Bytes{0, 1} : Bytes{0, 1, 0, 2, 0, 3};
                 }
-                const Bytes png = sdltest::buildPng(spec);
+                const Bytes png = sdltest::buildPng(layout);
                 SCOPED_TRACE("colour " + std::to_string(k.colour) + " depth " + std::to_string(k.depth) +
                              (interlaced ? " interlaced " : " ") + std::to_string(w) + "x" +
                              std::to_string(h));

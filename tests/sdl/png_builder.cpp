@@ -26,7 +26,7 @@ int channelsOf(int colour) {
 }
 
 // The rows of one pass (the whole image when not interlaced), each with filter byte 0.
-void appendRows(Bytes& raw, const PngSpec& s, int x0, int y0, int dx, int dy) {
+void appendRows(Bytes& raw, const PngLayout& s, int x0, int y0, int dx, int dy) {
     const int channels = channelsOf(s.colour);
     for (int y = y0; y < s.height; y += dy) {
         if (x0 >= s.width) return;
@@ -104,7 +104,7 @@ Bytes deflatedZeros(std::uint64_t count) {
     return out;
 }
 
-Bytes buildPng(const PngSpec& s) {
+Bytes buildPng(const PngLayout& s) {
     Bytes out = pngSignature();
     appendChunk(
         out, "IHDR",

@@ -11,7 +11,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A PNG of any colour type, bit depth and interlace, written by the test itself so that every kind
 // of file a decoder meets can be checked. sample(x, y, channel) gives the raw sample value.
-struct PngSpec {
+struct PngLayout {
     int width = 8, height = 8;
     int colour = 6, depth = 8;
     bool interlaced = false;
@@ -21,7 +21,7 @@ struct PngSpec {
         return unsigned(x * 37 + y * 11 + c * 5);
     };
 };
-Bytes buildPng(const PngSpec& spec);
+Bytes buildPng(const PngLayout& layout);
 
 // One chunk with its length and checksum.
 void appendChunk(Bytes& out, const std::string& type, const Bytes& data);
