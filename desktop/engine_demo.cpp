@@ -11,6 +11,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/input/touch_listener.h"
 #include "engine/stage/stage.h"
+#include "engine/stage/stage_config.h"
 #include "engine/stage/transitions.h"
 
 namespace desktop {
@@ -78,7 +79,7 @@ std::unique_ptr<eng::Scene> createEngineDemoScene(int visit) {
     background->setName("demo_background");
     auto* band = layer->addChild(eng::ColorLayer::create({255, 255, 255, 90}));
     band->setName("demo_band");
-    band->setContentSize({768, 200});
+    band->setContentSize({eng::kDesignSize.width, 200});
     band->setPosition(0, 412);
 
     for (const DemoSprite& d : kSprites) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/scene.h"
 #include "game/activities/spa/spa_screen_playarea.h"
+#include "game/app/game_state.h"
 #include "tests/game/menu_player.h"
 
 namespace test {
@@ -60,6 +63,21 @@ SpaPlan spaPlan(int step) {
         default:
             return {};
     }
+}
+
+void openSpaAt(Harness& h, int step) {
+    resetGameState();
+    h.run(spa_screen_playarea::createScene());
+    h.frames(1);
+    for (int s = 1; s < step; ++s) ASSERT_TRUE(playSpaStep(h, s)) << "step " << s;
+    ASSERT_EQ(spaScreen(h)->toolNeedToUse(), step);
+}
+
+eng::Vec2 takeTool(Harness& h, int step, eng::Vec2 to) {
+    EXPECT_TRUE(bringToolOnScreen(h, step));
+    EXPECT_TRUE(touchTool(h, step));
+    h.move(to.x, to.y);
+    return to;
 }
 
 spa_screen_playarea* spaScreen(const Harness& h) {

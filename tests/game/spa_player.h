@@ -24,6 +24,11 @@ struct SpaPlan {
 // The plan a child would follow for each step (index = step).
 SpaPlan spaPlan(int step);
 
+// A spa just opened, played up to the start of `step`.
+void openSpaAt(Harness& h, int step);
+// Takes the step's tool and brings it to the finger point in one quick move; returns that point.
+eng::Vec2 takeTool(Harness& h, int step, eng::Vec2 to);
+
 // The running spa screen, or null.
 spa_screen_playarea* spaScreen(const Harness& h);
 

@@ -15,26 +15,11 @@
 namespace {
 
 using test::Harness;
+using test::openSpaAt;
+using test::takeTool;
 
 std::string nth(const std::string& field, int n) {
     return field + "_" + std::to_string(n);
-}
-
-// A spa just opened, played up to the start of `step`.
-void openSpaAt(Harness& h, int step) {
-    resetGameState();
-    h.run(spa_screen_playarea::createScene());
-    h.frames(1);
-    for (int s = 1; s < step; ++s) ASSERT_TRUE(test::playSpaStep(h, s)) << "step " << s;
-    ASSERT_EQ(test::spaScreen(h)->toolNeedToUse(), step);
-}
-
-// Takes the step's tool and brings it to the finger point in one quick move.
-eng::Vec2 takeTool(Harness& h, int step, eng::Vec2 to) {
-    EXPECT_TRUE(test::bringToolOnScreen(h, step));
-    EXPECT_TRUE(test::touchTool(h, step));
-    h.move(to.x, to.y);
-    return to;
 }
 
 bool inHand(const Harness& h, int step) {

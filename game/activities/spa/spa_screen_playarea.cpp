@@ -6,6 +6,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/stage/stage.h"
 #include "game/app/game_state.h"
+#include "game/app/launch_settings.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/pulse.h"
 #include "game/screens/setting_playarea.h"
@@ -96,8 +97,8 @@ constexpr eng::Vec2 kPanelAt{0, 10};  // points
 constexpr int kToolPanelZ = 100;
 constexpr int kSettingsPanelZ = 5;
 
-// A page of the tool panel is one screen width.
-constexpr float kPageWidth = 768;
+// A page of the tool panel is one canvas width.
+constexpr float kPageWidth = launch::designWidth;
 constexpr float kPageTurn = 1.0f;
 constexpr float kNextPageAfter = 0.5f;
 
@@ -258,7 +259,7 @@ void spa_screen_playarea::TOOL_PANEL(float) {
 
 void spa_screen_playarea::complition_particle() {
     playSound("Particle_sound.mp3");
-    if (auto* effect = addEffect("finish_effect", "attrection_star.plist", {W / 2, 450 * H / 768}, 0))
+    if (auto* effect = addEffect("finish_effect", "attrection_star.plist", canvas(384, 600), 0))
         finish_effect = effect;
 }
 
@@ -275,7 +276,7 @@ eng::Vec2 spa_screen_playarea::spot(const spa::Spot& s) const {
         case spa::Spot::Points:
             return {s.x, s.y};
         case spa::Spot::AfterWidth:
-            return {W + s.x, s.y * H / 1024};
+            return {W + s.x, canvas(s.x, s.y).y};
         case spa::Spot::Canvas:
             break;
     }
