@@ -73,9 +73,16 @@ std::string runQuillora(const std::vector<std::string>& args, const std::vector<
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    // The extra variables replace inherited ones of the same name (the OpenGL benchmarks name SDL's
+    // offscreen video driver for this process, which a window would not open on).
+    std::vector<std::string> env(extraEnv.begin(), extraEnv.end());
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& extra : extraEnv) replaced |= extra.rfind(name, 0) == 0;
+        if (!replaced) env.push_back(entry);
+    }
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -115,8 +122,8 @@ void BM_StartupToFirstFrame_Window(benchmark::State& state) {
     const fs::path data = fs::temp_directory_path() / "quillora-bench-startup";
     double sum = 0;
     for (auto _ : state) {
-        const std::string stats =
-            runQuillora({"--stats", "--frames", "1", "--data-dir", data.string()}, {"DISPLAY=" + display});
+        const std::string stats = runQuillora({"--stats", "--frames", "1", "--data-dir", data.string()},
+                                              {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"});
         const double first = reported(stats, "first frame drawn");
         if (first < 0) {
             state.SkipWithError(("no first frame reported: " + stats).c_str());
