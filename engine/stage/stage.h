@@ -30,7 +30,7 @@ struct Services {
     std::string deviceLanguage = "en";  // two-letter code
     // Images no node holds that stay decoded when a screen is replaced (the screens just left); the
     // older ones are let go and decoded again when they are next needed.
-    std::size_t unusedTextureBytes = std::size_t(32) << 20;
+    std::size_t unusedTextureBytes = std::size_t(16) << 20;
 };
 
 // The frame loop, the running scene and its replacement, the design canvas and the input switch.
