@@ -7,6 +7,7 @@
 
 #include "desktop/demo_visit.h"
 #include "desktop/echo.h"
+#include "desktop/monkey.h"
 #include "desktop/run_loops.h"
 #include "desktop/script_runner.h"
 #include "desktop/session.h"
@@ -126,6 +127,7 @@ int runScript(Session& session, ScriptRunner::Outputs outputs, ScriptRunner::Fra
 
 int runHeadless(Session& session) {
     const Options& o = session.options();
+    if (o.monkeySeconds > 0) return runMonkey(session);
     if (o.script.empty()) return runVisit(session, o.outDir);
     return runScript(session,
                      {[&](const std::string& f) { return session.shot(f); },

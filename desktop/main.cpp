@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
                   << (options.script.empty() ? "the built-in demo visit" : "the script")
                   << " plays headless; give a display to play in a window\n";
     }
+    if (options.monkeySeconds > 0 && (!headless || !options.script.empty())) {
+        std::cerr << "quillora: --monkey plays headless and without a --script\n";
+        return kExitUsage;
+    }
     catchStopSignals();
     Session session(options);
     if (!session.open(headless) || !session.start()) return kExitFailure;

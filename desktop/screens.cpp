@@ -15,17 +15,19 @@ namespace {
 
 struct FirstScreen {
     const char* name;
+    const char* className;  // of the screen's layer
     std::unique_ptr<eng::Scene> (*create)();
+    bool played;  // reached by playing (the description page is not)
 };
 
 constexpr FirstScreen kScreens[] = {
-    {"loading", &Loading_Screen::createScene},
-    {"menu", &HelloWorld::createScene},
-    {"hub", &level_screen::createScene},
-    {"spa", &spa_screen_playarea::createScene},
-    {"makeup", &Makeup_screen_playarea::createScene},
-    {"dressup", &Dressup_playarea::createScene},
-    {"description", &Description_screen::createScene},
+    {"loading", "Loading_Screen", &Loading_Screen::createScene, true},
+    {"menu", "HelloWorld", &HelloWorld::createScene, true},
+    {"hub", "level_screen", &level_screen::createScene, true},
+    {"spa", "spa_screen_playarea", &spa_screen_playarea::createScene, true},
+    {"makeup", "Makeup_screen_playarea", &Makeup_screen_playarea::createScene, true},
+    {"dressup", "Dressup_playarea", &Dressup_playarea::createScene, true},
+    {"description", "Description_screen", &Description_screen::createScene, false},
 };
 
 const FirstScreen* find(const std::string& name) {
@@ -43,6 +45,13 @@ std::unique_ptr<eng::Scene> createFirstScreen(const std::string& name) {
 
 bool isFirstScreen(const std::string& name) {
     return find(name) != nullptr;
+}
+
+std::vector<std::string> playedScreenClasses() {
+    std::vector<std::string> classes;
+    for (const FirstScreen& s : kScreens)
+        if (s.played) classes.emplace_back(s.className);
+    return classes;
 }
 
 std::string firstScreenNames() {

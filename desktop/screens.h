@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Scene;
@@ -13,6 +14,9 @@ namespace desktop {
 // (the description page is reachable no other way).
 std::unique_ptr<eng::Scene> createFirstScreen(const std::string& name);
 bool isFirstScreen(const std::string& name);
+// Class names of the screens a player reaches by playing, in the order of the game: all but the
+// description page.
+std::vector<std::string> playedScreenClasses();
 // "loading, menu, …" for messages and --help.
 std::string firstScreenNames();
 

@@ -200,6 +200,10 @@ bool Session::start() {
     return true;
 }
 
+std::size_t Session::keptAssets() const {
+    return (textures_ ? textures_->size() : 0) + (audio_ ? audio_->keptCount() : 0);
+}
+
 bool Session::askToLeave() {
     if (!window_) return options_.exitAnswer == ExitAnswer::Leave;
     return eng::sdlAsk("Quillora", "Do you want to leave the game?", "Leave", "Stay");

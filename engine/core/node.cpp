@@ -9,9 +9,20 @@
 
 namespace eng {
 
-Node::Node() = default;
+namespace {
+std::size_t liveNodes = 0;
+}
+
+Node::Node() {
+    ++liveNodes;
+}
+
+std::size_t Node::liveCount() {
+    return liveNodes;
+}
 
 Node::~Node() {
+    --liveNodes;
     if (Stage* stage = Stage::current())
         for (const auto& listener : touchListeners_) stage->dispatcher().forget(listener.get());
 }

@@ -31,6 +31,8 @@ class Node {
   public:
     Node();
     virtual ~Node();
+    // Nodes alive in the process, in a tree or not (a long run checks that screens leave none behind).
+    static std::size_t liveCount();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 

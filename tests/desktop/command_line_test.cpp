@@ -49,6 +49,8 @@ TEST(QuilloraCommandLine, BadFlagsAreUsageErrorsNamingTheFlag) {
         Case{{"--exit-answer", "maybe"}, "--exit-answer"},
         Case{{"--language", "english"}, "--language"},
         Case{{"--headless", "--assets", "/no/such/folder"}, "--assets"},
+        Case{{"--headless", "--monkey", "0"}, "--monkey"},
+        Case{{"--headless", "--monkey", "10", "--script", "-"}, "--monkey"},
     };
     for (const Case& c : cases) {
         const auto r = runQuillora(c.args);

@@ -54,6 +54,19 @@ TEST(RecordReplay, ARecordedSessionReplaysToTheSameTraceOnItsOwnSavedGame) {
     EXPECT_FALSE(fs::exists(dir / "home")) << "the replay wrote into the player's own data folder";
 }
 
+TEST(RecordReplay, TheRandomPlayersSessionReplaysToTheSameTrace) {
+    TempDir dir;
+    const auto played =
+        runQuillora({"--headless", "--monkey", "90", "--seed", "11", "--trace",
+                     (dir / "played.jsonl").string(), "--record", (dir / "monkey.txt").string()});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_NE(played.out.find("played 90.0 s of game time in 5400 frames"), std::string::npos) << played.out;
+    const auto replay = runQuillora({"--headless", "--script", (dir / "monkey.txt").string(), "--trace",
+                                     (dir / "replay.jsonl").string()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(lines(readFile(dir / "replay.jsonl")), lines(readFile(dir / "played.jsonl")));
+}
+
 TEST(RecordReplay, FramesOfOtherLengthsAndTheirEventsReplayExactly) {
     // What a window records: real frame steps, and several events in one frame.
     TempDir dir;

@@ -117,6 +117,12 @@ SdlAudio::SdlAudio() {
         logWarning("no audio device could be opened; the game runs silent");
 }
 
+std::size_t SdlAudio::keptCount() const {
+    std::size_t kept = music_.size();
+    for (const auto& [file, sound] : sounds_) kept += 1 + sound->pitched.size();
+    return kept;
+}
+
 SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
