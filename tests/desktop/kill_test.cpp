@@ -1,0 +1,176 @@
+// The saved game under SIGKILL: the real program, on one data folder, is killed at random moments
+// while the player switches the sound, chooses languages and unlocks the dress-up activity. After
+// each kill the store opens and holds, all together, either what it held before the last flush the
+// program began or what that flush wrote: never a part of one, never a value that was not flushed.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "engine/storage/key_value_store.h"
+#include "run_program.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using desktoptest::lines;
+using desktoptest::readFile;
+using desktoptest::TempDir;
+
+namespace {
+
+using Entries = std::map<std::string, int>;
+constexpr const char* kKeys[] = {"temp", "temp2", "set_language", "chack_lock_level"};
+constexpr int kKillsPerSeed = 50;
+
+// Canvas points of the grid of the language popup, buttons 1 to 11.
+constexpr float kLanguage[11][2] = {{180, 740}, {380, 740}, {580, 740}, {180, 570}, {380, 570}, {580, 570},
+                                    {180, 400}, {380, 400}, {580, 400}, {180, 240}, {380, 240}};
+
+// Sound off and on again in the main menu's panel, every language in turn, the unlock on the hub,
+// and the languages again.
+std::string playerScript() {
+    std::ostringstream s;
+    s << "wait 11.2\n";
+    const auto sound = [&] { s << "tap 700 440\nwait 1.05\n"; };
+    const auto languages = [&](int from, int to) {
+        for (int n = from; n <= to; ++n) {
+            s << "tap 80 170\nwait 1.05\ntap " << kLanguage[n - 1][0] << " " << kLanguage[n - 1][1]
+              << "\nwait 0.1\n";
+            if (n % 4 == 0) {
+                s << "wait 1\n";
+                sound();
+                sound();
+            }
+        }
+    };
+    sound();
+    sound();
+    languages(1, 6);
+    s << "wait 1\ntap 384 200\nwait 1.2\ntap 256 400\nwait 0.3\ntap 293 391\nwait 0.3\nkey back\nwait 0.1\n";
+    languages(7, 11);
+    languages(1, 11);
+    return s.str();
+}
+
+Entries readStore(const fs::path& file) {
+    Entries e;
+    const auto store = eng::KeyValueStore::open(file.string());
+    for (const char* key : kKeys) e[key] = store->getInteger(key);
+    return e;
+}
+
+// What a killed run's trace allows the store to hold: every flush but the last one it began has
+// committed; the last may or may not have.
+struct Allowed {
+    Entries before, after;
+    bool flushing = false;  // the run had begun a flush with changes
+};
+
+Allowed allowedAfter(const Entries& start, const std::string& trace) {
+    Allowed a{start, start};
+    Entries pending;
+    for (const std::string& l : lines(trace)) {
+        if (l.find("\"kind\":\"store\"") == std::string::npos) continue;
+        const auto text = l.substr(l.find("\"text\":\"") + 8);
+        std::istringstream words(text.substr(0, text.find('"')));
+        std::string word, key;
+        int value = 0;
+        words >> word;
+        if (word == "set" && words >> key >> value) {
+            pending[key] = value;
+        } else if (word == "flush") {
+            a.before = a.after;
+            for (const auto& [k, v] : pending) a.after[k] = v;
+            a.flushing = true;
+            pending.clear();
+        }
+    }
+    return a;
+}
+
+std::string show(const Entries& e) {
+    std::string s;
+    for (const auto& [k, v] : e) s += k + "=" + std::to_string(v) + " ";
+    return s;
+}
+
+class KilledRuns : public testing::TestWithParam<int> {};
+
+TEST_P(KilledRuns, EveryKeyHoldsItsOldOrItsNewValue) {
+    TempDir dir;
+    dir.write("player.txt", playerScript());
+    const fs::path db = dir / "saves" / "quillora.db", trace = dir / "t.jsonl";
+    std::mt19937 random(GetParam());
+    // One whole run first: how long the play lasts once the game is up.
+    double playSeconds = 0;
+    Entries held = readStore(db);
+    int midFlush = 0, killed = 0;
+    for (int run = 0; run <= kKillsPerSeed; ++run) {
+        fs::remove(trace);
+        std::vector<std::string> args{QUILLORA_BINARY, "--headless",
+                                      "--script",      (dir / "player.txt").string(),
+                                      "--data-dir",    (dir / "saves").string(),
+                                      "--trace",       trace.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        // The clock starts once the game has launched (its first trace line), not while the program
+        // and its sanitizers load.
+        using Clock = std::chrono::steady_clock;
+        while (!fs::exists(trace) || fs::file_size(trace) == 0) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) FAIL() << readFile(dir / "stderr");
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const auto up = Clock::now();
+        int status = 0;
+        if (run == 0) {
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(dir / "stderr");
+            playSeconds = std::chrono::duration<double>(Clock::now() - up).count();
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double>(
+                std::uniform_real_distribution<double>(0, playSeconds)(random)));
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            killed += WIFSIGNALED(status) ? 1 : 0;
+        }
+        const Allowed allowed = allowedAfter(held, readFile(trace));
+        const Entries now = readStore(db);
+        EXPECT_TRUE(now == allowed.before || now == allowed.after)
+            << "run " << run << ": the store holds " << show(now)
+            << "\nbefore the last flush: " << show(allowed.before) << "\nafter it: " << show(allowed.after);
+        if (allowed.flushing && allowed.before != allowed.after && now == allowed.before) ++midFlush;
+        held = now;
+    }
+    for (const auto& entry : fs::directory_iterator(dir / "saves"))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
+            << "a kill left a file the store could not read: " << entry.path();
+    EXPECT_EQ(held.at("chack_lock_level"), 2) << "some run got as far as the unlock";
+    EXPECT_GT(killed, kKillsPerSeed / 2) << "most runs were still playing when killed";
+    std::printf("%d of %d runs killed (the rest had ended), %d of them in a flush that did not commit\n",
+                killed, kKillsPerSeed, midFlush);
+}
+
+// Four seeds of 50 kills: 200 kills, run side by side by CTest.
+INSTANTIATE_TEST_SUITE_P(Seeds, KilledRuns, testing::Values(1, 2, 3, 4));
+
+}  // namespace
