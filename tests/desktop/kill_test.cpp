@@ -1,7 +1,7 @@
 // The saved game under SIGKILL: the real program, on one data folder, is killed at random moments
 // while the player switches the sound, chooses languages and unlocks the dress-up activity. After
-// each kill the store opens and holds, all together, either what it held before the last flush the
-// program began or what that flush wrote: never a part of one, never a value that was not flushed.
+// each kill the store opens and holds, all together, either what it held after the last flush the
+// run is known to have made or what the next flush wrote: never a part of one.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -70,18 +70,13 @@ Entries readStore(const fs::path& file) {
     return e;
 }
 
-// What a killed run's trace allows the store to hold: every flush but the last one it began has
-// committed; the last may or may not have.
-struct Allowed {
-    Entries before, after;
-    bool flushing = false;  // the run had begun a flush with changes
-};
-
-Allowed allowedAfter(const Entries& start, const std::string& trace) {
-    Allowed a{start, start};
+// The flushes of a run, in order, each with the entries it wrote; read from its trace, which the
+// program writes once a frame, so a killed run's trace may lack its last frame.
+std::vector<Entries> flushesIn(const std::string& trace) {
+    std::vector<Entries> flushes;
     Entries pending;
     for (const std::string& l : lines(trace)) {
-        if (l.find("\"kind\":\"store\"") == std::string::npos) continue;
+        if (l.find("\"kind\":\"store\"") == std::string::npos || l.back() != '}') continue;
         const auto text = l.substr(l.find("\"text\":\"") + 8);
         std::istringstream words(text.substr(0, text.find('"')));
         std::string word, key;
@@ -90,13 +85,17 @@ Allowed allowedAfter(const Entries& start, const std::string& trace) {
         if (word == "set" && words >> key >> value) {
             pending[key] = value;
         } else if (word == "flush") {
-            a.before = a.after;
-            for (const auto& [k, v] : pending) a.after[k] = v;
-            a.flushing = true;
+            flushes.push_back(pending);
             pending.clear();
         }
     }
-    return a;
+    return flushes;
+}
+
+Entries after(Entries held, const std::vector<Entries>& flushes, std::size_t count) {
+    for (std::size_t i = 0; i < count && i < flushes.size(); ++i)
+        for (const auto& [k, v] : flushes[i]) held[k] = v;
+    return held;
 }
 
 std::string show(const Entries& e) {
@@ -112,11 +111,13 @@ TEST_P(KilledRuns, EveryKeyHoldsItsOldOrItsNewValue) {
     dir.write("player.txt", playerScript());
     const fs::path db = dir / "saves" / "quillora.db", trace = dir / "t.jsonl";
     std::mt19937 random(GetParam());
-    // One whole run first: how long the play lasts once the game is up.
+    // Two whole runs first: the first launch, then the run every later one repeats until its kill,
+    // whose flushes and length are the measure for the kills.
+    std::vector<Entries> reference;
     double playSeconds = 0;
     Entries held = readStore(db);
-    int midFlush = 0, killed = 0;
-    for (int run = 0; run <= kKillsPerSeed; ++run) {
+    int killed = 0, aheadOfTrace = 0;
+    for (int run = 0; run < kKillsPerSeed + 2; ++run) {
         fs::remove(trace);
         std::vector<std::string> args{QUILLORA_BINARY, "--headless",
                                       "--script",      (dir / "player.txt").string(),
@@ -133,7 +134,7 @@ TEST_P(KilledRuns, EveryKeyHoldsItsOldOrItsNewValue) {
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
-        // The clock starts once the game has launched (its first trace line), not while the program
+        // The clock starts once the game has launched (its first trace lines), not while the program
         // and its sanitizers load.
         using Clock = std::chrono::steady_clock;
         while (!fs::exists(trace) || fs::file_size(trace) == 0) {
@@ -142,32 +143,41 @@ TEST_P(KilledRuns, EveryKeyHoldsItsOldOrItsNewValue) {
         }
         const auto up = Clock::now();
         int status = 0;
-        if (run == 0) {
+        if (run < 2) {
             waitpid(pid, &status, 0);
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(dir / "stderr");
             playSeconds = std::chrono::duration<double>(Clock::now() - up).count();
-        } else {
-            std::this_thread::sleep_for(std::chrono::duration<double>(
-                std::uniform_real_distribution<double>(0, playSeconds)(random)));
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            killed += WIFSIGNALED(status) ? 1 : 0;
+            held = readStore(db);
+            if (run == 1) reference = flushesIn(readFile(trace));
+            continue;
         }
-        const Allowed allowed = allowedAfter(held, readFile(trace));
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(std::uniform_real_distribution<double>(0, playSeconds)(random)));
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        killed += WIFSIGNALED(status) ? 1 : 0;
+
+        // Each run makes the same flushes as the reference run: those its trace shows have committed;
+        // the next may have too, in the frame whose trace the kill cut off.
+        const std::vector<Entries> traced = flushesIn(readFile(trace));
+        ASSERT_LE(traced.size(), reference.size());
+        for (std::size_t i = 0; i < traced.size(); ++i) ASSERT_EQ(traced[i], reference[i]) << "flush " << i;
+        const Entries old = after(held, reference, traced.size()),
+                      next = after(held, reference, traced.size() + 1);
         const Entries now = readStore(db);
-        EXPECT_TRUE(now == allowed.before || now == allowed.after)
+        EXPECT_TRUE(now == old || now == next)
             << "run " << run << ": the store holds " << show(now)
-            << "\nbefore the last flush: " << show(allowed.before) << "\nafter it: " << show(allowed.after);
-        if (allowed.flushing && allowed.before != allowed.after && now == allowed.before) ++midFlush;
+            << "\nafter the flushes traced: " << show(old) << "\nafter one more: " << show(next);
+        if (now != old && now == next) ++aheadOfTrace;
         held = now;
     }
     for (const auto& entry : fs::directory_iterator(dir / "saves"))
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
             << "a kill left a file the store could not read: " << entry.path();
-    EXPECT_EQ(held.at("chack_lock_level"), 2) << "some run got as far as the unlock";
+    EXPECT_EQ(held.at("chack_lock_level"), 2) << "the runs got as far as the unlock";
     EXPECT_GT(killed, kKillsPerSeed / 2) << "most runs were still playing when killed";
-    std::printf("%d of %d runs killed (the rest had ended), %d of them in a flush that did not commit\n",
-                killed, kKillsPerSeed, midFlush);
+    std::printf("%d of %d runs killed (the rest had ended); in %d the store was a flush ahead of the trace\n",
+                killed, kKillsPerSeed, aheadOfTrace);
 }
 
 // Four seeds of 50 kills: 200 kills, run side by side by CTest.
