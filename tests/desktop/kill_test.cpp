@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -92,6 +94,28 @@ std::vector<Entries> flushesIn(const std::string& trace) {
     return flushes;
 }
 
+// The count of store lines the trace file has reached, read as it grows.
+class StoreLines {
+  public:
+    explicit StoreLines(const fs::path& file) : file_(file) {}
+    std::size_t count() {
+        std::ifstream in(file_, std::ios::binary);
+        in.seekg(std::streamoff(read_));
+        std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        read_ += more.size();
+        pending_ += more;
+        for (std::size_t end; (end = pending_.find('\n')) != std::string::npos; pending_.erase(0, end + 1))
+            if (pending_.substr(0, end).find(kStore) != std::string::npos) ++count_;
+        return count_;
+    }
+
+  private:
+    static constexpr const char* kStore = "\"kind\":\"store\"";
+    fs::path file_;
+    std::size_t read_ = 0, count_ = 0;
+    std::string pending_;
+};
+
 Entries after(Entries held, const std::vector<Entries>& flushes, std::size_t count) {
     for (std::size_t i = 0; i < count && i < flushes.size(); ++i)
         for (const auto& [k, v] : flushes[i]) held[k] = v;
@@ -112,9 +136,9 @@ TEST_P(KilledRuns, EveryKeyHoldsItsOldOrItsNewValue) {
     const fs::path db = dir / "saves" / "quillora.db", trace = dir / "t.jsonl";
     std::mt19937 random(GetParam());
     // Two whole runs first: the first launch, then the run every later one repeats until its kill,
-    // whose flushes and length are the measure for the kills.
+    // whose flushes are the measure for the kills.
     std::vector<Entries> reference;
-    double playSeconds = 0;
+    std::size_t referenceStoreLines = 0;
     Entries held = readStore(db);
     int killed = 0, aheadOfTrace = 0;
     for (int run = 0; run < kKillsPerSeed + 2; ++run) {
@@ -134,27 +158,34 @@ TEST_P(KilledRuns, EveryKeyHoldsItsOldOrItsNewValue) {
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
-        // The clock starts once the game has launched (its first trace lines), not while the program
-        // and its sanitizers load.
-        using Clock = std::chrono::steady_clock;
-        while (!fs::exists(trace) || fs::file_size(trace) == 0) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) FAIL() << readFile(dir / "stderr");
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        const auto up = Clock::now();
         int status = 0;
         if (run < 2) {
             waitpid(pid, &status, 0);
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(dir / "stderr");
-            playSeconds = std::chrono::duration<double>(Clock::now() - up).count();
             held = readStore(db);
-            if (run == 1) reference = flushesIn(readFile(trace));
+            if (run == 1) {
+                reference = flushesIn(readFile(trace));
+                referenceStoreLines = StoreLines(trace).count();
+            }
             continue;
         }
-        std::this_thread::sleep_for(
-            std::chrono::duration<double>(std::uniform_real_distribution<double>(0, playSeconds)(random)));
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+        // A moment chosen by the game's progress, not by the clock (machines and sanitizers differ):
+        // once a random number of the reference run's store lines are in the trace, a random few
+        // milliseconds more, which the next frames and flushes fill.
+        const std::size_t lines =
+            std::uniform_int_distribution<std::size_t>(0, referenceStoreLines - 1)(random);
+        StoreLines progress(trace);
+        bool ended = false;
+        while (!ended && progress.count() < lines) {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!ended) {
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30'000)(random)));
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
         killed += WIFSIGNALED(status) ? 1 : 0;
 
         // Each run makes the same flushes as the reference run: those its trace shows have committed;
