@@ -33,6 +33,7 @@ constexpr std::pair<Act, int> kActs[] = {{Act::TapTarget, 45},   {Act::Drag, 15}
 
 // What one entry of a screen found alive, once the screen was up (its transition over).
 struct Entry {
+    std::uint64_t frame;
     std::size_t nodes, heap, kept;
 };
 
@@ -71,24 +72,23 @@ class Monkey {
             static_cast<unsigned long long>(stage_.frameCount()), seen, screens.size(), visited.c_str(),
             ull(events_), ull(count(Act::TapTarget) + count(Act::TapAnywhere)), ull(count(Act::Drag)),
             ull(count(Act::Wander)), ull(count(Act::Back)), ull(count(Act::Wait)));
-        // Images and sounds are kept once loaded; a screen entered again once the run has kept all it
-        // will keep must find the heap where it was.
-        const std::size_t keptAtEnd = session_.keptAssets();
+        // Images and sounds are kept for reuse (the images only up to a budget); the rest of the heap,
+        // once every screen has been seen, must not grow from the first half of the run to the second.
         for (const auto& [screen, entries] : figures_) {
-            std::size_t nodesMin = entries.front().nodes, nodesMax = nodesMin, steady = 0, heapFrom = 0,
-                        heapTo = 0;
+            std::size_t nodesMin = entries.front().nodes, nodesMax = nodesMin, firstHalf = 0, secondHalf = 0;
             for (const Entry& e : entries) {
                 nodesMin = std::min(nodesMin, e.nodes);
                 nodesMax = std::max(nodesMax, e.nodes);
-                if (e.kept != keptAtEnd) continue;
-                if (steady++ == 0) heapFrom = heapTo = e.heap;
-                heapTo = std::max(heapTo, e.heap);
+                std::size_t& half = e.frame * 2 < lastFrame_ ? firstHalf : secondHalf;
+                half = std::max(half, e.heap - std::min(e.heap, e.kept));
             }
             std::printf(
                 "quillora: screen %s: %zu visits; nodes alive at entry %zu first, %zu to %zu; heap at entry "
-                "%.2f MiB first, %.3f to %.3f MiB over the %zu entries with all %zu images and sounds kept\n",
+                "%.2f MiB first; besides the images and sounds kept, at most %.3f MiB in the first half of "
+                "the "
+                "run and %.3f MiB in the second\n",
                 screen.c_str(), entries.size(), entries.front().nodes, nodesMin, nodesMax,
-                mib(entries.front().heap), mib(heapFrom), mib(heapTo), steady, keptAtEnd);
+                mib(entries.front().heap), mib(firstHalf), mib(secondHalf));
         }
         std::fflush(stdout);
     }
@@ -210,7 +210,8 @@ class Monkey {
         const std::string screen = scene->children().front()->className();
         if (screen == current_) return;
         current_ = screen;
-        figures_[screen].push_back({eng::Node::liveCount(), heapInUse(), session_.keptAssets()});
+        figures_[screen].push_back(
+            {stage_.frameCount(), eng::Node::liveCount(), heapInUse(), session_.keptAssetBytes()});
     }
 
     Session& session_;

@@ -200,8 +200,8 @@ bool Session::start() {
     return true;
 }
 
-std::size_t Session::keptAssets() const {
-    return (textures_ ? textures_->size() : 0) + (audio_ ? audio_->keptCount() : 0);
+std::size_t Session::keptAssetBytes() const {
+    return (textures_ ? textures_->bytes() : 0) + (audio_ ? audio_->keptBytes() : 0);
 }
 
 bool Session::askToLeave() {

@@ -53,8 +53,8 @@ class Session {
     // The running scene's tree as JSON, to a file or to standard output ("-").
     bool dump(const std::string& file);
 
-    // Images, texts and sounds the run keeps for reuse: what it holds on purpose, whatever screen runs.
-    std::size_t keptAssets() const;
+    // Bytes of the images, texts and sounds the run keeps for reuse: held on purpose, whatever screen runs.
+    std::size_t keptAssetBytes() const;
     // The run's random seed (from --seed, the script, or the system).
     std::uint64_t seed() const { return seed_; }
     // Ends the --record file with the run's last frame; the run's input is no longer written.

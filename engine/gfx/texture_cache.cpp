@@ -81,4 +81,12 @@ std::shared_ptr<Texture> TextureCache::text(const std::string& text, const std::
     return texture;
 }
 
+std::size_t TextureCache::bytes() const {
+    std::size_t total = 0;
+    for (const auto& [key, entry] : cache_)
+        if (entry.texture)
+            total += std::size_t(entry.texture->width) * std::size_t(entry.texture->height) * 4;
+    return total;
+}
+
 }  // namespace eng

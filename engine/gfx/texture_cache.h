@@ -25,14 +25,14 @@ class TextureCache {
     std::shared_ptr<Texture> embedded(const std::string& key, const std::vector<std::uint8_t>& bytes);
     TextureSource& source() { return source_; }
     void clear() { cache_.clear(); }
-    // Images and texts kept (each loaded once, on purpose).
-    std::size_t size() const { return cache_.size(); }
 
     // Lets go of the images no node holds any more, least recently asked for first, until those left
     // take at most unusedBytes (4 bytes a pixel). The stage calls it when a screen has been replaced:
     // the screens just left come back without decoding, the long-gone ones are decoded again.
     void trim(std::size_t unusedBytes);
     std::size_t size() const { return cache_.size(); }
+    // What the kept images take, at 4 bytes a pixel.
+    std::size_t bytes() const;
 
   private:
     struct Entry {

@@ -43,7 +43,8 @@ TEST_P(Soak, TwentyMinutesOfRandomPlayVisitEveryScreenAndLeaveNothingBehind) {
 
     const std::regex figures(
         "quillora: screen (\\w+): (\\d+) visits; nodes alive at entry (\\d+) first, (\\d+) to (\\d+); heap "
-        "at entry [0-9.]+ MiB first, ([0-9.]+) to ([0-9.]+) MiB over the (\\d+) entries.*");
+        "at entry [0-9.]+ MiB first; besides the images and sounds kept, at most ([0-9.]+) MiB in the first "
+        "half of the run and ([0-9.]+) MiB in the second");
     int screensReported = 0;
     for (const std::string& l : out) {
         std::smatch m;
@@ -53,7 +54,12 @@ TEST_P(Soak, TwentyMinutesOfRandomPlayVisitEveryScreenAndLeaveNothingBehind) {
         // popups and its effects all went with their scene.
         EXPECT_EQ(m[4], m[3]) << l;
         EXPECT_EQ(m[5], m[3]) << l;
-        EXPECT_LE(std::stod(m[7]) - std::stod(m[6]), kHeapSlackMiB) << l;
+        // The images and sounds kept for reuse aside, the heap a screen finds is no bigger late in the
+        // run than early (a screen seen only early, as the loading screen, has nothing to compare).
+        const double early = std::stod(m[6]), late = std::stod(m[7]);
+        if (early > 0 && late > 0) {
+            EXPECT_LE(late - early, kHeapSlackMiB) << l;
+        }
     }
     EXPECT_EQ(screensReported, int(screens.size())) << r.out;
     std::printf("%s\n", r.out.c_str());

@@ -117,9 +117,12 @@ SdlAudio::SdlAudio() {
         logWarning("no audio device could be opened; the game runs silent");
 }
 
-std::size_t SdlAudio::keptCount() const {
-    std::size_t kept = music_.size();
-    for (const auto& [file, sound] : sounds_) kept += 1 + sound->pitched.size();
+std::size_t SdlAudio::keptBytes() const {
+    std::size_t kept = 0;
+    for (const auto& [file, sound] : sounds_) {
+        if (sound->original) kept += sound->original->alen;
+        for (const auto& [step, p] : sound->pitched) kept += p.samples.size();
+    }
     return kept;
 }
 

@@ -25,8 +25,9 @@ class SdlAudio : public Audio {
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Decoded files and pitched copies kept for reuse (a long run tells what it keeps on purpose).
-    std::size_t keptCount() const;
+    // Bytes of the decoded files and pitched copies kept for reuse (a long run tells what it keeps on
+    // purpose from what it loses).
+    std::size_t keptBytes() const;
 
     // "default", "dummy" or "silent": which output opened.
     const std::string& driver() const { return driver_; }
