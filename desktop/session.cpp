@@ -4,11 +4,13 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <random>
 
 #include "desktop/engine_demo.h"
+#include "desktop/pictures_folder.h"
 #include "desktop/screens.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -266,6 +268,28 @@ bool Session::shot(const std::string& file) {
     std::error_code ec;
     if (!parent.empty()) fs::create_directories(parent, ec);
     return offscreen_->savePng(file);
+}
+
+std::string Session::savePicture() {
+    if (!window_) return {};
+    const fs::path folder = picturesFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path file = newPictureFile(folder, std::time(nullptr));
+    eng::SdlRenderer& r = window_->renderer();
+    r.beginFrame(kClear);
+    if (eng::Scene* scene = stage_->runningScene()) eng::drawTree(*scene, r);
+    const bool saved = r.savePng(file.string());
+    r.endFrame();
+    if (!saved) {
+        std::cerr << "quillora: cannot save the picture in " << folder.string()
+                  << (ec ? " (" + ec.message() + ")" : std::string()) << "; see the log with --verbose\n";
+        return {};
+    }
+    stage_->audio().playEffect("camera.mp3", false, 1, 0, 1);
+    eng::log("quillora: the picture is saved as %s", file.c_str());
+    std::cout << "quillora: the picture is saved as " << file.string() << "\n" << std::flush;
+    return file.string();
 }
 
 bool Session::dump(const std::string& file) {

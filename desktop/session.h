@@ -50,6 +50,9 @@ class Session {
     void draw();
     // Draws the running scene off-screen and saves it.
     bool shot(const std::string& file);
+    // A picture of the window's canvas in the user's pictures folder, with the camera sound: its path,
+    // or empty (after a message on stderr) when it could not be saved or there is no window.
+    std::string savePicture();
     // The running scene's tree as JSON, to a file or to standard output ("-").
     bool dump(const std::string& file);
 

@@ -35,6 +35,7 @@ int runWindow(Session& session) {
         const eng::WindowRequest r = window.pump(stage, stage.isAnimating() ? 0 : kIdleWaitMs);
         if (r.quit) break;
         if (r.toggleFullscreen) window.toggleFullscreen();
+        if (r.savePicture) session.savePicture();
         if (r.minimised && !background) {
             background = true;
             session.enterBackground();
@@ -71,6 +72,7 @@ int runWindowScript(Session& session) {
         const eng::WindowRequest r = window.pump(stage, 0);
         if (r.quit) stage.end();
         if (r.toggleFullscreen) window.toggleFullscreen();
+        if (r.savePicture) session.savePicture();
         if (stage.view()) stage.view()->setFrameSize(window.size());
         stage.runFrame(dt);
         session.draw();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -41,8 +42,14 @@ class Background {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        for (char** e = environ; *e; ++e) env_.emplace_back(*e);
-        env_.insert(env_.end(), extraEnv.begin(), extraEnv.end());
+        // The given variables replace the inherited ones of the same name.
+        env_.assign(extraEnv.begin(), extraEnv.end());
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e, name = entry.substr(0, entry.find('=') + 1);
+            if (std::none_of(extraEnv.begin(), extraEnv.end(),
+                             [&](const std::string& given) { return given.rfind(name, 0) == 0; }))
+                env_.push_back(entry);
+        }
         std::vector<char*> envp;
         for (auto& e : env_) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -252,6 +259,49 @@ TEST(XvfbSmoke, AWindowSessionRecordedReplaysHeadlessToTheSameTrace) {
         if (l.find("the window is up") == std::string::npos) want.push_back(l);
     EXPECT_EQ(lines(readFile(replayed)), want) << readFile(recording).substr(0, 2000);
     EXPECT_NE(readFile(recording).find("\ndt "), std::string::npos) << "real frame times were kept";
+}
+
+// F12 and Ctrl+S save a picture of the canvas in the pictures folder the desktop names, say where,
+// and play the camera sound from the asset build.
+TEST(XvfbSmoke, F12AndCtrlSSaveAPictureInThePicturesFolder) {
+    const std::string xvfb = findProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
+    ASSERT_FALSE(findProgram("xdotool").empty()) << "xdotool is needed (apt-get install xdotool)";
+    TempDir dir;
+    const XServer server = startXvfb(xvfb, dir.path());
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+    fs::create_directories(dir / "config");
+    dir.write("config/user-dirs.dirs",
+              "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/My Pictures\"\n");
+    const fs::path trace = dir / "t.jsonl", pictures = dir / "My Pictures";
+    Background game({QUILLORA_BINARY, "--trace", trace.string(), "--data-dir", dir.path().string()},
+                    {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                     "HOME=" + dir.path().string(), "XDG_CONFIG_HOME=" + (dir / "config").string()},
+                    dir / "quillora.log");
+    const std::string window = findWindow(server.display, game);
+    ASSERT_FALSE(window.empty()) << "no window appeared:\n" << readFile(dir / "quillora.log");
+    ASSERT_TRUE(eventually([&] { return !traceLine(trace, "the window is up").empty(); }));
+    const std::string x = "DISPLAY=" + server.display + " xdotool key --window " + window + " ";
+    output(x + "F12");
+    ASSERT_TRUE(eventually([&] { return traceLines(trace, "the picture is saved as").size() == 1; }))
+        << readFile(dir / "quillora.log");
+    output(x + "ctrl+s");
+    ASSERT_TRUE(eventually([&] { return traceLines(trace, "the picture is saved as").size() == 2; }))
+        << readFile(dir / "quillora.log");
+    EXPECT_EQ(traceLines(trace, "playEffect camera.mp3").size(), 2u);
+    EXPECT_EQ(traceLines(trace, "camera.mp3").size(), 2u) << "no warning about the sound";
+    EXPECT_EQ(game.stop(), 0);
+
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(pictures)) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 2u);
+    for (const fs::path& p : saved) {
+        EXPECT_EQ(p.filename().string().rfind("Quillora ", 0), 0u) << p;
+        EXPECT_EQ(p.extension(), ".png");
+        EXPECT_NE(readFile(dir / "quillora.log").find(p.string()), std::string::npos) << "says where";
+        // The loading screen, drawn: a picture, not a blank.
+        EXPECT_GT(fs::file_size(p), 20'000u) << p;
+    }
 }
 
 }  // namespace

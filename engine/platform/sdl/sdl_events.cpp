@@ -99,6 +99,9 @@ WindowRequest handleSdlEvent(const SDL_Event& event, Stage& stage, TouchState& s
             break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) request.toggleFullscreen = true;
+            if (!event.key.repeat && (event.key.keysym.sym == SDLK_F12 ||
+                                      (event.key.keysym.sym == SDLK_s && (event.key.keysym.mod & KMOD_CTRL))))
+                request.savePicture = true;
             break;
         case SDL_KEYUP:
             if (isBackKey(event.key.keysym.sym)) {

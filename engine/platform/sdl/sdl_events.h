@@ -15,6 +15,7 @@ struct WindowRequest {
     bool resized = false;
     bool minimised = false;
     bool restored = false;
+    bool savePicture = false;  // F12 or Ctrl+S: a picture of the canvas
     // The app's lifecycle as SDL's mobile ports report it: the activity is about to pause, or has
     // resumed.
     bool background = false;

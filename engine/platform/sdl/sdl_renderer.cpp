@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/sdl_renderer.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <array>
 
@@ -83,6 +84,26 @@ void SdlRenderer::beginFrame(Color4B clear) {
 void SdlRenderer::endFrame() {
     flush();
     if (presents_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::savePng(const std::string& path) {
+    flush();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        logError("cannot save %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool saved = surface != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                                            surface->pixels, surface->pitch) == 0;
+    if (saved && IMG_SavePNG(surface, path.c_str()) != 0) {
+        logError("cannot write %s: %s", path.c_str(), IMG_GetError());
+        saved = false;
+    } else if (!saved) {
+        logError("cannot read the picture back for %s: %s", path.c_str(), SDL_GetError());
+    }
+    if (surface) SDL_FreeSurface(surface);
+    return saved;
 }
 
 SDL_Vertex SdlRenderer::toTarget(const Vertex& v) const {

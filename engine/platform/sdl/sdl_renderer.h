@@ -27,6 +27,9 @@ class SdlRenderer : public Renderer {
 
     void beginFrame(Color4B clear) override;
     void endFrame() override;
+    // Saves what has been drawn since beginFrame as a PNG of the output's size; false (after an error
+    // log line) when it cannot be read back or written.
+    bool savePng(const std::string& path);
     void drawTexture(const Texture& texture, const Rect& src, Size contentSize,
                      const AffineTransform& transform, Color4B tint, BlendMode blend) override;
     void fillRect(Size size, const AffineTransform& transform, Color4B color) override;

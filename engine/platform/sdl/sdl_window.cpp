@@ -139,6 +139,7 @@ WindowRequest SdlWindow::pump(Stage& stage, int waitMs) {
         all.quit |= r.quit;
         all.toggleFullscreen |= r.toggleFullscreen;
         all.resized |= r.resized;
+        all.savePicture |= r.savePicture;
         // Of a minimise and a restore, the later one is the state the window is left in.
         if (r.minimised || r.restored) {
             all.minimised = r.minimised;
