@@ -14,6 +14,8 @@ namespace {
 // The open trace file the crash handler writes out; one per program.
 std::atomic<TraceFile*> crashTarget{nullptr};
 constexpr std::array kCrashSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// What each signal did before (the default, or a sanitizer's report), done after the trace is written.
+std::array<struct sigaction, kCrashSignals.size()> previous{};
 
 void writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -27,10 +29,12 @@ void writeAll(int fd, const char* data, std::size_t size) {
 }  // namespace
 
 // Only write(2) is called here (the pending text may be half-appended, which costs at most its last
-// line); then the signal's default action ends the program as it would have.
+// line); then the signal's earlier action (the default, or a sanitizer's report) ends the program as it
+// would have.
 extern "C" void quilloraTraceCrash(int signal) {
     if (TraceFile* trace = crashTarget.exchange(nullptr)) trace->flush();
-    ::signal(signal, SIG_DFL);
+    for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
+        if (kCrashSignals[i] == signal) sigaction(signal, &previous[i], nullptr);
     ::raise(signal);
 }
 
@@ -46,7 +50,10 @@ bool TraceFile::open(const std::string& path) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) return false;
     crashTarget = this;
-    for (int s : kCrashSignals) ::signal(s, quilloraTraceCrash);
+    struct sigaction action {};
+    action.sa_handler = quilloraTraceCrash;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &action, &previous[i]);
     return true;
 }
 
