@@ -9,8 +9,10 @@
 #include "desktop/echo.h"
 #include "desktop/monkey.h"
 #include "desktop/run_loops.h"
+#include "desktop/screens.h"
 #include "desktop/script_runner.h"
 #include "desktop/session.h"
+#include "engine/core/scene.h"
 #include "engine/platform/sdl/sdl_system.h"
 #include "engine/stage/stage.h"
 
@@ -82,6 +84,25 @@ int runStdin(Session& session, ScriptRunner& runner) {
     return endRun(session);
 }
 
+}  // namespace
+
+bool playVisitStop(Session& session, ScriptRunner& runner, const VisitStop& stop) {
+    if (stop.opens) session.stage().replaceScene(createFirstScreen(stop.opens));
+    std::istringstream lines(stop.script);
+    for (std::string text; std::getline(lines, text);) {
+        ParsedLine parsed = parseScriptLine(text);
+        std::string error = parsed.error;
+        if (error.empty() && parsed.command) runner.run(*parsed.command, error);
+        if (!error.empty()) {
+            std::cerr << "quillora: demo visit, " << stop.screen << ": " << error << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
 int runVisit(Session& session, const fs::path& outDir) {
     std::error_code ec;
     fs::create_directories(outDir, ec);
@@ -93,19 +114,9 @@ int runVisit(Session& session, const fs::path& outDir) {
                              return session.shot(path);
                          },
                          [&](const std::string& name) { return session.dump((outDir / name).string()); }});
-    const auto visit = session.options().engineDemo ? engineDemoVisit() : gameVisit();
-    for (const VisitStop& stop : visit) {
+    for (const VisitStop& stop : session.options().engineDemo ? engineDemoVisit() : gameVisit()) {
         if (session.stage().hasEnded()) return endRun(session);
-        std::istringstream lines(stop.script);
-        for (std::string text; std::getline(lines, text);) {
-            ParsedLine parsed = parseScriptLine(text);
-            std::string error = parsed.error;
-            if (error.empty() && parsed.command) runner.run(*parsed.command, error);
-            if (!error.empty()) {
-                std::cerr << "quillora: demo visit, " << stop.screen << ": " << error << "\n";
-                return kExitFailure;
-            }
-        }
+        if (!playVisitStop(session, runner, stop)) return kExitFailure;
     }
     const fs::path sheet = outDir / "contact-sheet.png";
     if (!eng::writeContactSheet(shots, sheet.string(), 4)) {
@@ -114,6 +125,9 @@ int runVisit(Session& session, const fs::path& outDir) {
     }
     std::cout << "quillora: the demo visit wrote " << shots.size() << " screenshots to "
               << fs::absolute(outDir).string() << " and the contact sheet " << fs::absolute(sheet).string()
+              << (session.options().trace.empty()
+                      ? std::string()
+                      : "; its trace is " + fs::absolute(session.options().trace).string())
               << "\n";
     return endRun(session);
 }

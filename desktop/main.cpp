@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
                   << (options.script.empty() ? "the built-in demo visit" : "the script")
                   << " plays headless; give a display to play in a window\n";
     }
+    if (options.demo && (!options.script.empty() || options.monkeySeconds > 0)) {
+        std::cerr << "quillora: --demo plays the built-in visit, not a --script or the --monkey\n";
+        return kExitUsage;
+    }
     if (options.monkeySeconds > 0 && (!headless || !options.script.empty())) {
         std::cerr << "quillora: --monkey plays headless and without a --script\n";
         return kExitUsage;
@@ -42,5 +46,6 @@ int main(int argc, char** argv) {
     Session session(options);
     if (!session.open(headless) || !session.start()) return kExitFailure;
     if (headless) return runHeadless(session);
+    if (options.demo) return runWindowDemo(session);
     return options.script.empty() ? runWindow(session) : runWindowScript(session);
 }

@@ -90,6 +90,10 @@ const std::vector<Flag>& flags() {
              o.seed = n;
              return std::string{};
          }},
+        {"--demo", nullptr,
+         "play the built-in visit of the whole game: in the window at real speed, or headless with "
+         "screenshots",
+         [](Options& o, const std::string&) { return (o.demo = true, std::string{}); }},
         {"--record", "FILE",
          "write the session's input to FILE as a script that --script plays back to the same trace",
          [](Options& o, const std::string& v) { return setText(o.record, v); }},

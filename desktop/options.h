@@ -14,6 +14,7 @@ enum class ExitAnswer { Stay, Leave };
 // Everything the command line can say.
 struct Options {
     bool headless = false;
+    bool demo = false;  // the built-in visit (in the window at real speed when there is a display)
     bool engineDemo = false;
     bool verbose = false;
     bool help = false;

@@ -82,6 +82,12 @@ bool Session::open(bool headless) {
         problemSink_ = eng::addLogSink([](eng::LogLevel level, const std::string& line) {
             if (level != eng::LogLevel::Debug) std::cerr << "quillora: " << line << "\n";
         });
+    // The built-in visit keeps its trace beside its screenshots.
+    if (headless && options_.script.empty() && options_.monkeySeconds <= 0 && options_.trace.empty()) {
+        std::error_code ec;
+        fs::create_directories(options_.outDir, ec);
+        options_.trace = (fs::path(options_.outDir) / "trace.jsonl").string();
+    }
     if (!options_.trace.empty()) {
         if (!traceFile_.open(options_.trace)) {
             std::cerr << "quillora: cannot write the trace file " << fullPath(options_.trace) << "\n";

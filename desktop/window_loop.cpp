@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -60,13 +61,18 @@ int runWindow(Session& session) {
     return endRun(session);
 }
 
-int runWindowScript(Session& session) {
+namespace {
+
+// Plays scripted frames in the window: each advances the game by the script's step, as headless, and
+// takes that long on screen. `play` gets the outputs (screenshots skipped: they are taken headless)
+// and the frame step, and gives the exit code.
+using WindowPlay = std::function<int(ScriptRunner::Outputs, ScriptRunner::FrameStep)>;
+int playInWindow(Session& session, bool sayShotsSkipped, const WindowPlay& play) {
     using Clock = std::chrono::steady_clock;
     eng::Stage& stage = session.stage();
     eng::SdlWindow& window = *session.window();
     eng::log("quillora: the window is up (%.0fx%.0f)", double(window.size().width),
              double(window.size().height));
-    // Each frame advances the game by the script's step, as headless, and takes that long on screen.
     auto next = Clock::now();
     auto step = [&](float dt) {
         const eng::WindowRequest r = window.pump(stage, 0);
@@ -79,7 +85,7 @@ int runWindowScript(Session& session) {
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
         std::this_thread::sleep_until(next);
     };
-    bool told = false;
+    bool told = !sayShotsSkipped;
     auto skipShot = [&](const std::string& file) {
         if (!told)
             std::cerr << "quillora: in the window shot lines are skipped (" << file
@@ -87,7 +93,27 @@ int runWindowScript(Session& session) {
         told = true;
         return true;
     };
-    return runScript(session, {skipShot, [&](const std::string& f) { return session.dump(f); }}, step);
+    return play({skipShot, [&](const std::string& f) { return session.dump(f); }}, step);
+}
+
+}  // namespace
+
+int runWindowScript(Session& session) {
+    return playInWindow(session, true, [&](ScriptRunner::Outputs outputs, ScriptRunner::FrameStep step) {
+        return runScript(session, std::move(outputs), std::move(step));
+    });
+}
+
+int runWindowDemo(Session& session) {
+    return playInWindow(session, false, [&](ScriptRunner::Outputs outputs, ScriptRunner::FrameStep step) {
+        ScriptRunner runner(session.stage(), std::move(outputs), std::move(step));
+        for (const VisitStop& stop : session.options().engineDemo ? engineDemoVisit() : gameVisit()) {
+            if (session.stage().hasEnded() || stopRequested()) return endRun(session);
+            if (!playVisitStop(session, runner, stop)) return kExitFailure;
+        }
+        // The visit over, the game is the person's to play on.
+        return runWindow(session);
+    });
 }
 
 }  // namespace desktop

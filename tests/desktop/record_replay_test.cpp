@@ -15,11 +15,13 @@ using desktoptest::TempDir;
 
 namespace {
 
-// Into the hub, the dress-up unlock, a drag across the spa, a tap in the makeup activity and back.
+// Into the hub, the dress-up unlock, the spa's first step (the cream dragged from the panel onto the
+// face and rubbed in), an eye lens put on in the makeup activity, and back.
 constexpr const char* kSession =
     "wait 11.5\ntap 384 200\nwait 2\ntap 256 400\nwait 1.5\ntap 293 391\nwait 1\n"
-    "tap 256 831\nwait 2.5\ndrag 150 150 384 600 30\nwait 1\nkey back\nwait 1\n"
-    "tap 603 575\nwait 2.5\ntap 384 100\nwait 1\ndown 60 960\nmove 61 961\nup 61 961\nwait 2\n";
+    "tap 256 831\nwait 2.5\ndrag 140 240 389 651 30\ndown 389 651\ndrag 389 651 395 655 90\nwait 2\n"
+    "key back\nwait 1\ntap 603 575\nwait 2.5\ntap 150 190\nwait 0.9\ntap 715 695\nwait 1\n"
+    "down 60 960\nmove 61 961\nup 61 961\nwait 2\n";
 
 TEST(RecordReplay, ARecordedSessionReplaysToTheSameTraceOnItsOwnSavedGame) {
     TempDir dir;
@@ -49,6 +51,10 @@ TEST(RecordReplay, ARecordedSessionReplaysToTheSameTraceOnItsOwnSavedGame) {
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     const auto want = lines(readFile(dir / "recorded.jsonl")), got = lines(readFile(dir / "replay.jsonl"));
     ASSERT_GT(want.size(), 500u);
+    // What the session did: the cream went on in the spa, the lens on in the makeup activity.
+    const std::string recordedTrace = readFile(dir / "recorded.jsonl");
+    EXPECT_NE(recordedTrace.find("Cream_playing.mp3"), std::string::npos);
+    EXPECT_NE(recordedTrace.find("Makeup_screen_playarea"), std::string::npos);
     EXPECT_EQ(got, want);
     // The recorded unlock and language were played on a store of the replay's own.
     EXPECT_FALSE(fs::exists(dir / "home")) << "the replay wrote into the player's own data folder";

@@ -304,6 +304,26 @@ TEST(XvfbSmoke, F12AndCtrlSSaveAPictureInThePicturesFolder) {
     }
 }
 
+// --demo plays the built-in visit in the window at real speed: the loading screen's ten seconds pass,
+// then the visit's own finger opens the language popup.
+TEST(XvfbSmoke, DemoPlaysTheVisitInTheWindowAtRealSpeed) {
+    const std::string xvfb = findProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
+    TempDir dir;
+    const XServer server = startXvfb(xvfb, dir.path());
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+    const fs::path trace = dir / "t.jsonl";
+    Background game({QUILLORA_BINARY, "--demo", "--trace", trace.string(), "--data-dir", dir.path().string()},
+                    {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                    dir / "quillora.log");
+    ASSERT_FALSE(findWindow(server.display, game).empty()) << readFile(dir / "quillora.log");
+    ASSERT_TRUE(eventually([&] { return !traceLine(trace, "touch down 80.00 170.00").empty(); }))
+        << readFile(dir / "quillora.log");
+    EXPECT_FALSE(traceLine(trace, "replace HelloWorld").empty());
+    EXPECT_EQ(game.stop(), 0) << readFile(dir / "quillora.log");
+    EXPECT_EQ(readFile(dir / "quillora.log").find("shot lines are skipped"), std::string::npos);
+}
+
 }  // namespace
 
 // A script played in the window runs frame by frame as the headless run does, only paced to the clock
