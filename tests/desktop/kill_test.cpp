@@ -4,11 +4,8 @@
 // run is known to have made or what the next flush wrote: never a part of one.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -19,10 +16,9 @@
 #include <sstream>
 #include <thread>
 
+#include "child_process.h"
 #include "engine/storage/key_value_store.h"
 #include "run_program.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using desktoptest::lines;
@@ -147,17 +143,8 @@ TEST_P(KilledRuns, EveryKeyHoldsItsOldOrItsNewValue) {
                                       "--script",      (dir / "player.txt").string(),
                                       "--data-dir",    (dir / "saves").string(),
                                       "--trace",       trace.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t pid = childprocess::spawn(args, {}, "/dev/null", (dir / "stderr").string());
+        ASSERT_NE(pid, 0);
         int status = 0;
         if (run < 2) {
             waitpid(pid, &status, 0);

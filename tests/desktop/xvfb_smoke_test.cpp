@@ -2,80 +2,25 @@
 // right canvas point, Escape reaches it as the back key, and the screen shows something.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <sstream>
 #include <thread>
 
+#include "child_process.h"
 #include "run_program.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
+using childprocess::Background;
+using childprocess::findProgram;
+using childprocess::VirtualDisplay;
 using desktoptest::lines;
 using desktoptest::readFile;
 using desktoptest::TempDir;
 
 namespace {
-
-std::string findProgram(const std::string& name) {
-    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-    for (std::string dir; std::getline(path, dir, ':');)
-        if (fs::exists(fs::path(dir) / name)) return (fs::path(dir) / name).string();
-    return {};
-}
-
-// A background process that is stopped (SIGTERM, then waited for) when the object goes.
-class Background {
-  public:
-    Background(std::vector<std::string> args, const std::vector<std::string>& extraEnv, const fs::path& log) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        // The given variables replace the inherited ones of the same name.
-        env_.assign(extraEnv.begin(), extraEnv.end());
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e, name = entry.substr(0, entry.find('=') + 1);
-            if (std::none_of(extraEnv.begin(), extraEnv.end(),
-                             [&](const std::string& given) { return given.rfind(name, 0) == 0; }))
-                env_.push_back(entry);
-        }
-        std::vector<char*> envp;
-        for (auto& e : env_) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Background() { stop(); }
-    // Exit status after SIGTERM, or -1.
-    int stop() {
-        if (pid_ <= 0) return -1;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-  private:
-    pid_t pid_ = 0;
-    std::vector<std::string> env_;
-};
 
 // Waits (without judging how long it took) until the condition holds or a generous limit passes.
 bool eventually(const std::function<bool()>& condition) {
@@ -114,30 +59,6 @@ bool touchPoint(const std::string& line, float& x, float& y) {
     return at != std::string::npos && std::sscanf(line.c_str() + at, "touch down %f %f", &x, &y) == 2;
 }
 
-// A virtual X server on a display it picks itself: it writes the number into a pipe, so parallel runs
-// and other servers on the machine never collide.
-struct XServer {
-    std::unique_ptr<Background> process;
-    std::string display;  // ":N", empty when the server did not start
-};
-
-XServer startXvfb(const std::string& xvfb, const fs::path& dir) {
-    XServer x;
-    int fds[2];
-    if (pipe(fds) != 0) return x;
-    x.process = std::make_unique<Background>(
-        std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x1280x24",
-                                 "-nolisten", "tcp"},
-        std::vector<std::string>{}, dir / "xvfb.log");
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) x.display = ":" + number;
-    return x;
-}
-
 // The id of the game's visible window, empty when none appeared while the program ran.
 std::string findWindow(const std::string& display, const Background& game) {
     std::string window;
@@ -158,9 +79,9 @@ TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
     ASSERT_FALSE(findProgram("import").empty()) << "imagemagick is needed (apt-get install imagemagick)";
 
     TempDir dir;
-    const XServer server = startXvfb(xvfb, dir.path());
-    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
-    const std::string display = server.display;
+    const VirtualDisplay server(xvfb, (dir / "xvfb.log").string());
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+    const std::string display = server.name();
 
     const fs::path trace = dir / "t.jsonl";
     // Mesa's GL driver is unloaded before the leak check runs, so its own allocations show up as leaks
@@ -224,19 +145,19 @@ TEST(XvfbSmoke, AWindowSessionRecordedReplaysHeadlessToTheSameTrace) {
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
     ASSERT_FALSE(findProgram("xdotool").empty()) << "xdotool is needed (apt-get install xdotool)";
     TempDir dir;
-    const XServer server = startXvfb(xvfb, dir.path());
-    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+    const VirtualDisplay server(xvfb, (dir / "xvfb.log").string());
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
     const fs::path trace = dir / "window.jsonl", recording = dir / "session.txt";
     Background game({QUILLORA_BINARY, "--trace", trace.string(), "--data-dir", dir.path().string(),
                      "--record", recording.string()},
-                    {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                    {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
                     dir / "quillora.log");
-    const std::string window = findWindow(server.display, game);
+    const std::string window = findWindow(server.name(), game);
     ASSERT_FALSE(window.empty()) << "no window appeared:\n" << readFile(dir / "quillora.log");
     // The main menu follows the loading screen's 10 s; then its play button (canvas (384, 200)), and
     // the hub's back key a moment later.
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "replace HelloWorld").empty(); }));
-    const std::string x = "DISPLAY=" + server.display + " ";
+    const std::string x = "DISPLAY=" + server.name() + " ";
     int width = 0, height = 0;
     for (const std::string& l : lines(output(x + "xdotool getwindowgeometry --shell " + window))) {
         if (l.rfind("WIDTH=", 0) == 0) width = std::stoi(l.substr(6));
@@ -268,20 +189,20 @@ TEST(XvfbSmoke, F12AndCtrlSSaveAPictureInThePicturesFolder) {
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
     ASSERT_FALSE(findProgram("xdotool").empty()) << "xdotool is needed (apt-get install xdotool)";
     TempDir dir;
-    const XServer server = startXvfb(xvfb, dir.path());
-    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+    const VirtualDisplay server(xvfb, (dir / "xvfb.log").string());
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
     fs::create_directories(dir / "config");
     dir.write("config/user-dirs.dirs",
               "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/My Pictures\"\n");
     const fs::path trace = dir / "t.jsonl", pictures = dir / "My Pictures";
     Background game({QUILLORA_BINARY, "--trace", trace.string(), "--data-dir", dir.path().string()},
-                    {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                    {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
                      "HOME=" + dir.path().string(), "XDG_CONFIG_HOME=" + (dir / "config").string()},
                     dir / "quillora.log");
-    const std::string window = findWindow(server.display, game);
+    const std::string window = findWindow(server.name(), game);
     ASSERT_FALSE(window.empty()) << "no window appeared:\n" << readFile(dir / "quillora.log");
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "the window is up").empty(); }));
-    const std::string x = "DISPLAY=" + server.display + " xdotool key --window " + window + " ";
+    const std::string x = "DISPLAY=" + server.name() + " xdotool key --window " + window + " ";
     output(x + "F12");
     ASSERT_TRUE(eventually([&] { return traceLines(trace, "the picture is saved as").size() == 1; }))
         << readFile(dir / "quillora.log");
@@ -310,13 +231,13 @@ TEST(XvfbSmoke, DemoPlaysTheVisitInTheWindowAtRealSpeed) {
     const std::string xvfb = findProgram("Xvfb");
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
     TempDir dir;
-    const XServer server = startXvfb(xvfb, dir.path());
-    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+    const VirtualDisplay server(xvfb, (dir / "xvfb.log").string());
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
     const fs::path trace = dir / "t.jsonl";
     Background game({QUILLORA_BINARY, "--demo", "--trace", trace.string(), "--data-dir", dir.path().string()},
-                    {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                    {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
                     dir / "quillora.log");
-    ASSERT_FALSE(findWindow(server.display, game).empty()) << readFile(dir / "quillora.log");
+    ASSERT_FALSE(findWindow(server.name(), game).empty()) << readFile(dir / "quillora.log");
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "touch down 80.00 170.00").empty(); }))
         << readFile(dir / "quillora.log");
     EXPECT_FALSE(traceLine(trace, "replace HelloWorld").empty());
@@ -333,14 +254,14 @@ TEST(XvfbSmoke, AScriptPlaysInTheWindowAsItDoesHeadless) {
     const std::string xvfb = findProgram("Xvfb");
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
     TempDir dir;
-    const XServer server = startXvfb(xvfb, dir.path());
-    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+    const VirtualDisplay server(xvfb, (dir / "xvfb.log").string());
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
     const fs::path look = dir / "look.png";
     dir.write("s.txt", "tap 384 768\nwait 0.3\nshot " + look.string() + "\nkey back\nwait 0.2\n");
     const fs::path inWindow = dir / "window.jsonl", headless = dir / "headless.jsonl";
     const auto window = desktoptest::runQuillora(
         {"--engine-demo", "--script", (dir / "s.txt").string(), "--trace", inWindow.string()}, {},
-        {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+        {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_EQ(window.exitCode, 0) << window.err;
     EXPECT_NE(window.err.find("shot lines are skipped"), std::string::npos) << window.err;
     EXPECT_FALSE(fs::exists(look));

@@ -3,21 +3,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
+#include "child_process.h"
 #include "drawing_match.h"
 #include "engine/platform/sdl/sdl_system.h"
-
-extern char** environ;
 
 // Mesa's GL driver is unloaded before the leak check runs, so its own allocations would show as leaks
 // of an unknown module that no suppression can name; memory errors are still caught in this program.
@@ -26,50 +18,10 @@ extern "C" const char* __asan_default_options() {
 }
 
 namespace fs = std::filesystem;
+using childprocess::findProgram;
+using childprocess::VirtualDisplay;
 
 namespace {
-
-std::string findProgram(const std::string& name) {
-    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-    for (std::string dir; std::getline(path, dir, ':');)
-        if (fs::exists(fs::path(dir) / name)) return (fs::path(dir) / name).string();
-    return {};
-}
-
-// A virtual X server for the life of the object. It picks a free display itself and writes its number
-// into a pipe, so parallel runs never collide.
-class VirtualDisplay {
-  public:
-    explicit VirtualDisplay(const std::string& xvfb) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args{xvfb, "-displayfd",   fd,          "-screen",
-                                      "0",  "1024x1280x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        char c = 0;
-        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number_ += c;
-        close(fds[0]);
-    }
-    ~VirtualDisplay() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    std::string name() const { return number_.empty() ? std::string() : ":" + number_; }
-
-  private:
-    pid_t pid_ = 0;
-    std::string number_;
-};
 
 // A 768 × 1024 window with SDL's OpenGL renderer on the virtual display.
 class GlWindow {
