@@ -7,53 +7,11 @@
 #include <functional>
 #include <memory>
 
-#include "engine/audio/recording_audio.h"
-#include "engine/core/scene.h"
-#include "engine/gfx/texture.h"
-#include "engine/gfx/texture_cache.h"
-#include "engine/platform/recording_host.h"
-#include "engine/platform/sdl/sdl_offscreen.h"
-#include "engine/platform/sdl/sdl_renderer.h"
-#include "engine/platform/sdl/sdl_system.h"
-#include "engine/platform/sdl/sdl_textures.h"
-#include "engine/stage/stage.h"
-#include "engine/storage/key_value_store.h"
+#include "bench_support.h"
 #include "game/activities/dressup/dressup_playarea.h"
-#include "game/app/game_state.h"
 #include "game/screens/level_screen.h"
 
 namespace {
-
-constexpr float kDt = 1.0f / 60;
-
-// The game's images decoded by SDL into textures of the software surface, as the desktop loads them.
-struct GameStage {
-    eng::SdlSystem sdl;
-    std::unique_ptr<eng::SdlOffscreen> offscreen = eng::SdlOffscreen::create();
-    eng::RecordingAudio audio;
-    eng::RecordingHost host;
-    std::unique_ptr<eng::KeyValueStore> store = eng::KeyValueStore::inMemory();
-    eng::SdlTextures source{offscreen->renderer().sdl()};
-    eng::TextureCache textures{source};
-    std::unique_ptr<eng::Stage> stage;
-
-    GameStage() {
-        eng::Assets::setRoot(QUILLORA_ASSET_DIR);
-        eng::Services services;
-        services.audio = &audio;
-        services.host = &host;
-        services.store = store.get();
-        services.textures = &textures;
-        stage = std::make_unique<eng::Stage>(services);
-        resetGameState();
-        stage->runWithScene(eng::Scene::create());
-        stage->runFrame(kDt);
-    }
-    ~GameStage() {
-        stage.reset();
-        textures.clear();
-    }
-};
 
 bool haveAssets(benchmark::State& state) {
     if (std::filesystem::is_regular_file(std::filesystem::path(QUILLORA_ASSET_DIR) / "Dress_I Pad Size.png"))
@@ -62,22 +20,10 @@ bool haveAssets(benchmark::State& state) {
     return false;
 }
 
-// One iteration: the scene built, entered in one frame, and the one before it destroyed.
 void buildScenes(benchmark::State& state, const std::function<std::unique_ptr<eng::Scene>()>& scene,
                  bool cold) {
     if (!haveAssets(state)) return;
-    GameStage game;
-    game.stage->replaceScene(scene());
-    game.stage->runFrame(kDt);
-    for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            game.textures.clear();
-            state.ResumeTiming();
-        }
-        game.stage->replaceScene(scene());
-        game.stage->runFrame(kDt);
-    }
+    bench::enterScenes(state, scene, cold);
 }
 
 void BM_DressupScene_Cold(benchmark::State& state) {

@@ -14,15 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "desktop/spa_visit.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/core/scene.h"
 #include "engine/gfx/texture_cache.h"
 #include "engine/platform/headless/headless_textures.h"
 #include "engine/platform/recording_host.h"
-#include "engine/platform/sdl/sdl_offscreen.h"
-#include "engine/platform/sdl/sdl_system.h"
-#include "engine/platform/sdl/sdl_textures.h"
 #include "engine/stage/stage.h"
 #include "engine/storage/key_value_store.h"
 #include "game/activities/spa/spa_screen_playarea.h"
@@ -158,29 +156,8 @@ BENCHMARK(BM_SpaSteamingFrames)->UseManualTime()->Iterations(5)->Unit(benchmark:
 // SDL as the desktop decodes them.
 void buildSpa(benchmark::State& state, bool cold) {
     if (!haveAssets(state)) return;
-    eng::SdlSystem sdl;
-    std::unique_ptr<eng::SdlOffscreen> offscreen = eng::SdlOffscreen::create();
-    eng::RecordingAudio audio;
-    eng::RecordingHost host;
-    std::unique_ptr<eng::KeyValueStore> store = eng::KeyValueStore::inMemory();
-    eng::SdlTextures source{offscreen->renderer().sdl()};
-    eng::TextureCache textures{source};
-    eng::Assets::setRoot(QUILLORA_ASSET_DIR);
-    auto stage = std::make_unique<eng::Stage>(services(audio, host, *store, textures));
-    resetGameState();
-    stage->runWithScene(spa_screen_playarea::createScene());
-    stage->runFrame(kDt);
-    for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            textures.clear();
-            state.ResumeTiming();
-        }
-        stage->replaceScene(spa_screen_playarea::createScene());
-        stage->runFrame(kDt);
-    }
-    stage.reset();
-    textures.clear();
+    bench::enterScenes(
+        state, [] { return spa_screen_playarea::createScene(); }, cold);
 }
 
 void BM_SpaScene_Cold(benchmark::State& state) {

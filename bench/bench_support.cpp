@@ -94,6 +94,26 @@ void World::draw(const Target& target) const {
     target.finish();
 }
 
+void enterScenes(benchmark::State& state, const std::function<std::unique_ptr<eng::Scene>()>& scene,
+                 bool cold) {
+    SoftwareWorld game;
+    eng::Stage& stage = *game.world.stage;
+    resetGameState();
+    stage.runWithScene(eng::Scene::create());
+    stage.runFrame(kDt);
+    stage.replaceScene(scene());
+    stage.runFrame(kDt);
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            game.world.textures->clear();
+            state.ResumeTiming();
+        }
+        stage.replaceScene(scene());
+        stage.runFrame(kDt);
+    }
+}
+
 bool usable(const Target& target, benchmark::State& state) {
     if (target.renderer) return true;
     state.SkipWithError("no OpenGL renderer through SDL's offscreen video driver on this machine");

@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/recording_audio.h"
+#include "engine/core/scene.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/texture_cache.h"
 #include "engine/platform/recording_host.h"
@@ -57,6 +59,20 @@ struct World {
     // The running scene drawn through the engine, waited for.
     void draw(const Target& target) const;
 };
+
+// A stage with the game's images decoded by SDL into textures of the software surface, as the desktop
+// loads them.
+struct SoftwareWorld {
+    eng::SdlSystem sdl;
+    std::unique_ptr<eng::SdlOffscreen> offscreen = eng::SdlOffscreen::create();
+    World world{offscreen->renderer().sdl(), QUILLORA_ASSET_DIR};
+};
+
+// A scene built, entered in one frame and the one before it destroyed, each iteration, on a fresh game
+// that has entered one already. Cold empties the texture cache first (untimed), so every image is
+// decoded afresh as on the first visit; warm finds them all in the cache, as every later visit does.
+void enterScenes(benchmark::State& state, const std::function<std::unique_ptr<eng::Scene>()>& scene,
+                 bool cold);
 
 // False, with the benchmark marked as skipped, when the target could not be made.
 bool usable(const Target& target, benchmark::State& state);

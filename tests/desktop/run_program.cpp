@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-extern char** environ;
+#include "child_process.h"
 
 namespace desktoptest {
 
@@ -27,16 +27,9 @@ struct Command {
 
     Command(const std::vector<std::string>& args, const std::vector<std::string>& environment,
             const std::vector<std::string>& launcher = {})
-        : argStore(launcher), envStore(environment.begin(), environment.end()) {
+        : argStore(launcher), envStore(childprocess::environmentWith(environment)) {
         argStore.push_back(QUILLORA_BINARY);
         argStore.insert(argStore.end(), args.begin(), args.end());
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            const std::string name = entry.substr(0, entry.find('=') + 1);
-            bool replaced = false;
-            for (const std::string& given : environment) replaced |= given.rfind(name, 0) == 0;
-            if (!replaced) envStore.push_back(entry);
-        }
         for (auto& a : argStore) argv.push_back(a.data());
         argv.push_back(nullptr);
         for (auto& e : envStore) envp.push_back(e.data());
@@ -47,12 +40,6 @@ struct Command {
         return posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0 ? pid : 0;
     }
 };
-
-int exitCode(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 }  // namespace
 
@@ -69,7 +56,7 @@ RunResult runQuillora(const std::vector<std::string>& args, const std::string& i
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, (io / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    if (const pid_t pid = command.spawn(actions)) result.exitCode = exitCode(pid);
+    if (const pid_t pid = command.spawn(actions)) result.exitCode = childprocess::waitExit(pid);
     posix_spawn_file_actions_destroy(&actions);
     result.out = readFile(io / "stdout");
     result.err = readFile(io / "stderr");
@@ -185,7 +172,7 @@ int Conversation::finish() {
         in_ = -1;
     }
     if (pid_ <= 0) return -1;
-    const int code = exitCode(pid_);
+    const int code = childprocess::waitExit(pid_);
     pid_ = 0;
     return code;
 }

@@ -24,12 +24,7 @@ std::string findProgram(const std::string& name) {
     return {};
 }
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            const std::string& out, const std::string& err) {
-    std::vector<std::string> all = args;
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
+std::vector<std::string> environmentWith(const std::vector<std::string>& extraEnv) {
     std::vector<std::string> env(extraEnv.begin(), extraEnv.end());
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e, name = entry.substr(0, entry.find('=') + 1);
@@ -37,6 +32,16 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
                          [&](const std::string& given) { return given.rfind(name, 0) == 0; }))
             env.push_back(entry);
     }
+    return env;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::string& out, const std::string& err) {
+    std::vector<std::string> all = args;
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = environmentWith(extraEnv);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

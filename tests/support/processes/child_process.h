@@ -13,6 +13,9 @@ namespace childprocess {
 // The full path of `name` on PATH, empty when it is not installed.
 std::string findProgram(const std::string& name);
 
+// The inherited environment with the given "NAME=value" variables replacing those of the same name.
+std::vector<std::string> environmentWith(const std::vector<std::string>& extraEnv);
+
 // Starts args[0] with the arguments, the given "NAME=value" variables replacing inherited ones of the
 // same name, standard output and error into the named files (empty: inherited; the same file for both:
 // one log). The process id, or 0 when it could not start.
