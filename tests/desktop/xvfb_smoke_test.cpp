@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -71,17 +72,27 @@ std::string findWindow(const std::string& display, const Background& game) {
     return window;
 }
 
-TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
-    const std::string xvfb = findProgram("Xvfb");
-    if (xvfb.empty())
-        GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb); the window smoke test is skipped";
+// Each test on a virtual X server of its own, logging into the test's folder; without Xvfb the window
+// tests are skipped.
+class XvfbSmoke : public testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string xvfb = findProgram("Xvfb");
+        if (xvfb.empty())
+            GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb); the window smoke test is skipped";
+        server = std::make_unique<VirtualDisplay>(xvfb, (dir / "xvfb.log").string());
+        ASSERT_FALSE(server->name().empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+    }
+
+    TempDir dir;
+    std::unique_ptr<VirtualDisplay> server;
+};
+
+TEST_F(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
     ASSERT_FALSE(findProgram("xdotool").empty()) << "xdotool is needed (apt-get install xdotool)";
     ASSERT_FALSE(findProgram("import").empty()) << "imagemagick is needed (apt-get install imagemagick)";
 
-    TempDir dir;
-    const VirtualDisplay server(xvfb, (dir / "xvfb.log").string());
-    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
-    const std::string display = server.name();
+    const std::string display = server->name();
 
     const fs::path trace = dir / "t.jsonl";
     // Mesa's GL driver is unloaded before the leak check runs, so its own allocations show up as leaks
@@ -140,24 +151,19 @@ TEST(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
 
 // A session played in the window, at real frame times, replays headless to the same trace: only the
 // lines that a window alone writes differ.
-TEST(XvfbSmoke, AWindowSessionRecordedReplaysHeadlessToTheSameTrace) {
-    const std::string xvfb = findProgram("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
+TEST_F(XvfbSmoke, AWindowSessionRecordedReplaysHeadlessToTheSameTrace) {
     ASSERT_FALSE(findProgram("xdotool").empty()) << "xdotool is needed (apt-get install xdotool)";
-    TempDir dir;
-    const VirtualDisplay server(xvfb, (dir / "xvfb.log").string());
-    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
     const fs::path trace = dir / "window.jsonl", recording = dir / "session.txt";
     Background game({QUILLORA_BINARY, "--trace", trace.string(), "--data-dir", dir.path().string(),
                      "--record", recording.string()},
-                    {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                    {"DISPLAY=" + server->name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
                     dir / "quillora.log");
-    const std::string window = findWindow(server.name(), game);
+    const std::string window = findWindow(server->name(), game);
     ASSERT_FALSE(window.empty()) << "no window appeared:\n" << readFile(dir / "quillora.log");
     // The main menu follows the loading screen's 10 s; then its play button (canvas (384, 200)), and
     // the hub's back key a moment later.
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "replace HelloWorld").empty(); }));
-    const std::string x = "DISPLAY=" + server.name() + " ";
+    const std::string x = "DISPLAY=" + server->name() + " ";
     int width = 0, height = 0;
     for (const std::string& l : lines(output(x + "xdotool getwindowgeometry --shell " + window))) {
         if (l.rfind("WIDTH=", 0) == 0) width = std::stoi(l.substr(6));
@@ -184,25 +190,20 @@ TEST(XvfbSmoke, AWindowSessionRecordedReplaysHeadlessToTheSameTrace) {
 
 // F12 and Ctrl+S save a picture of the canvas in the pictures folder the desktop names, say where,
 // and play the camera sound from the asset build.
-TEST(XvfbSmoke, F12AndCtrlSSaveAPictureInThePicturesFolder) {
-    const std::string xvfb = findProgram("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
+TEST_F(XvfbSmoke, F12AndCtrlSSaveAPictureInThePicturesFolder) {
     ASSERT_FALSE(findProgram("xdotool").empty()) << "xdotool is needed (apt-get install xdotool)";
-    TempDir dir;
-    const VirtualDisplay server(xvfb, (dir / "xvfb.log").string());
-    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
     fs::create_directories(dir / "config");
     dir.write("config/user-dirs.dirs",
               "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/My Pictures\"\n");
     const fs::path trace = dir / "t.jsonl", pictures = dir / "My Pictures";
     Background game({QUILLORA_BINARY, "--trace", trace.string(), "--data-dir", dir.path().string()},
-                    {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                    {"DISPLAY=" + server->name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
                      "HOME=" + dir.path().string(), "XDG_CONFIG_HOME=" + (dir / "config").string()},
                     dir / "quillora.log");
-    const std::string window = findWindow(server.name(), game);
+    const std::string window = findWindow(server->name(), game);
     ASSERT_FALSE(window.empty()) << "no window appeared:\n" << readFile(dir / "quillora.log");
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "the window is up").empty(); }));
-    const std::string x = "DISPLAY=" + server.name() + " xdotool key --window " + window + " ";
+    const std::string x = "DISPLAY=" + server->name() + " xdotool key --window " + window + " ";
     output(x + "F12");
     ASSERT_TRUE(eventually([&] { return traceLines(trace, "the picture is saved as").size() == 1; }))
         << readFile(dir / "quillora.log");
@@ -227,17 +228,12 @@ TEST(XvfbSmoke, F12AndCtrlSSaveAPictureInThePicturesFolder) {
 
 // --demo plays the built-in visit in the window at real speed: the loading screen's ten seconds pass,
 // then the visit's own finger opens the language popup.
-TEST(XvfbSmoke, DemoPlaysTheVisitInTheWindowAtRealSpeed) {
-    const std::string xvfb = findProgram("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
-    TempDir dir;
-    const VirtualDisplay server(xvfb, (dir / "xvfb.log").string());
-    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+TEST_F(XvfbSmoke, DemoPlaysTheVisitInTheWindowAtRealSpeed) {
     const fs::path trace = dir / "t.jsonl";
     Background game({QUILLORA_BINARY, "--demo", "--trace", trace.string(), "--data-dir", dir.path().string()},
-                    {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                    {"DISPLAY=" + server->name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
                     dir / "quillora.log");
-    ASSERT_FALSE(findWindow(server.name(), game).empty()) << readFile(dir / "quillora.log");
+    ASSERT_FALSE(findWindow(server->name(), game).empty()) << readFile(dir / "quillora.log");
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "touch down 80.00 170.00").empty(); }))
         << readFile(dir / "quillora.log");
     EXPECT_FALSE(traceLine(trace, "replace HelloWorld").empty());
@@ -250,18 +246,13 @@ TEST(XvfbSmoke, DemoPlaysTheVisitInTheWindowAtRealSpeed) {
 // A script played in the window runs frame by frame as the headless run does, only paced to the clock
 // and shown: the two traces are the same but for the window's own line, and a shot line is skipped
 // with a note instead of failing the run.
-TEST(XvfbSmoke, AScriptPlaysInTheWindowAsItDoesHeadless) {
-    const std::string xvfb = findProgram("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
-    TempDir dir;
-    const VirtualDisplay server(xvfb, (dir / "xvfb.log").string());
-    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start:\n" << readFile(dir / "xvfb.log");
+TEST_F(XvfbSmoke, AScriptPlaysInTheWindowAsItDoesHeadless) {
     const fs::path look = dir / "look.png";
     dir.write("s.txt", "tap 384 768\nwait 0.3\nshot " + look.string() + "\nkey back\nwait 0.2\n");
     const fs::path inWindow = dir / "window.jsonl", headless = dir / "headless.jsonl";
     const auto window = desktoptest::runQuillora(
         {"--engine-demo", "--script", (dir / "s.txt").string(), "--trace", inWindow.string()}, {},
-        {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+        {"DISPLAY=" + server->name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_EQ(window.exitCode, 0) << window.err;
     EXPECT_NE(window.err.find("shot lines are skipped"), std::string::npos) << window.err;
     EXPECT_FALSE(fs::exists(look));
