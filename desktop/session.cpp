@@ -36,6 +36,8 @@ namespace desktop {
 namespace {
 
 constexpr eng::Color4B kClear{0, 0, 0, 255};
+// Two keep a screen's images decoding on a small phone-sized machine without starving the frame loop.
+constexpr int kDecoderThreads = 2;
 
 std::string assetRoot(const Options& o) {
     if (!o.assets.empty()) return o.assets;
@@ -139,6 +141,9 @@ bool Session::open(bool headless) {
         return false;
     }
     textureSource_ = std::make_unique<eng::SdlTextures>(renderer->sdl());
+    // In a window a screen's images decode while the one before it still plays; headless runs decode
+    // them as they are asked for, so a run and its trace are the same every time.
+    if (window_) textureSource_->decodeInBackground(kDecoderThreads);
     textures_ = std::make_unique<eng::TextureCache>(*textureSource_);
     audio_ = std::make_unique<eng::SdlAudio>();
     host_ = std::make_unique<DesktopHost>(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,15 @@ class TextureSource {
     // One line of text in a TTF font. Null when the font cannot be read.
     virtual std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
                                                 float size, Color3B color) = 0;
+
+    // A source may hand out an image file's texture at once with its size from the PNG header and its
+    // pixels decoded in the background (a window's frame loop); the others decode while asked.
+    // Images handed out whose pixels are not on their texture yet.
+    virtual std::size_t imagesDue() const { return 0; }
+    // Puts the pixels decoded so far on their textures, stopping once seconds have gone by.
+    virtual void deliverImages(double seconds) { (void)seconds; }
+    // Waits for every image handed out and puts its pixels on its texture.
+    virtual void finishImages() {}
 };
 
 // Image and font files are looked up under one asset folder.

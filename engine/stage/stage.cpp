@@ -77,6 +77,9 @@ const char* kindName(TransitionScene::Kind kind) {
     return "?";
 }
 
+// Uploading decoded images takes at most this much of a frame while a replacement waits for them.
+constexpr double kImageUploadSeconds = 0.006;
+
 void collect(Node& node, std::vector<Node*>& out) {
     out.push_back(&node);
     for (Node* c : node.children()) collect(*c, out);
@@ -189,11 +192,18 @@ void Stage::finishTransition() {
     if (running_) Trace::shared().emit("scene", "arrive " + describeScene(*running_));
 }
 
+bool Stage::holdingReplacement() const {
+    return pending_ && textures().source().imagesDue() > 0;
+}
+
 void Stage::applyReplacement() {
+    // A replacement waits until the incoming scene's images are all decoded: the screen it replaces
+    // plays on meanwhile, and no frame of the new one, nor its transition, waits for a decode.
+    const bool replace = pending_ && !holdingReplacement();
     auto* transition = dynamic_cast<TransitionScene*>(running_.get());
     // A new request cuts a running transition short: its incoming scene is the one replaced.
-    if (transition && (transition->finished() || pending_)) finishTransition();
-    if (pending_) enter(std::move(pending_), "replace");
+    if (transition && (transition->finished() || replace)) finishTransition();
+    if (replace) enter(std::move(pending_), "replace");
 }
 
 // The walk is taken before anything runs: nodes added meanwhile start next frame, and removed ones
@@ -214,15 +224,20 @@ void Stage::runFrame(float dt) {
     Trace::shared().setFrame(frame_);
     auto* transition = dynamic_cast<TransitionScene*>(running_.get());
     Scene* active = transition ? transition->incoming() : running_.get();
-    dispatcher_.deliver(active);
+    // Taps stay queued while a replacement waits for its images: they were meant for the screen to come.
+    if (!holdingReplacement()) dispatcher_.deliver(active);
     if (active) advance(*active, dt);
     if (transition) transition->advance(dt);
+    TextureSource& images = textures().source();
+    images.deliverImages(kImageUploadSeconds);
     const Scene* before = running_.get();
     applyReplacement();
     while (!retired_.empty()) {
         auto gone = std::move(retired_);
         retired_.clear();
     }
+    // What the shown screen asked for itself (a panel opened, a label) is drawn complete, as ever.
+    if (!pending_) images.finishImages();
     if (running_.get() != before) textures().trim(services_.unusedTextureBytes);
     const double update = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (services_.renderer) draw();

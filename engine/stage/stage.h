@@ -37,6 +37,8 @@ struct Services {
 //
 // Frame order: deliver queued input; advance actions by dt; fire due timers and per-frame callbacks;
 // apply a pending scene replacement (the old scene is destroyed then); destroy removed nodes; draw.
+// Where images decode in the background, a replacement is held (and the queued input with it) until
+// the incoming scene's images are all on their textures; the running scene goes on meanwhile.
 class Stage {
   public:
     explicit Stage(Services services);
@@ -120,6 +122,7 @@ class Stage {
     void retire(std::unique_ptr<Node> node);
 
   private:
+    bool holdingReplacement() const;
     void applyReplacement();
     void finishTransition();
     void enter(std::unique_ptr<Scene> scene, const char* how);

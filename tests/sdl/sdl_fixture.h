@@ -31,6 +31,7 @@ class OffscreenStage {
     eng::Stage& stage() { return *stage_; }
     eng::SdlOffscreen& target() { return *offscreen_; }
     eng::TextureCache& textures() { return *textures_; }
+    eng::SdlTextures& source() { return *source_; }
     const std::filesystem::path& assets() const { return assets_; }
 
     // Writes a PNG of the given size into the asset folder.

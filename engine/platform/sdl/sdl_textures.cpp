@@ -1,13 +1,14 @@
 #include "engine/platform/sdl/sdl_textures.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/gfx/png_check.h"
+#include "engine/gfx/texture_cache.h"
 #include "engine/platform/sdl/sdl_files.h"
 #include "engine/platform/sdl/sdl_renderer.h"
 
@@ -58,6 +59,8 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 SdlTextures::~SdlTextures() {
+    decoders_.reset();
+    for (PngDecoders::Decoded& d : decoded_) SDL_FreeSurface(d.surface);
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
 }
@@ -65,33 +68,74 @@ SdlTextures::~SdlTextures() {
 std::shared_ptr<Texture> SdlTextures::loadFile(const std::string& path, ImageProblem& problem) {
     std::vector<std::uint8_t> bytes;
     if (!readFile(path, bytes, problem)) return nullptr;
-    return loadMemory(path, bytes, problem);
+    if (!decoders_) return loadMemory(path, bytes, problem);
+    const PngReport header = checkPngHeader(bytes);
+    if (header.verdict != PngVerdict::Ok) {
+        problem = {header.verdict == PngVerdict::TooLarge ? "too large" : "broken", header.problem};
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->name = path;
+    texture->width = int(header.width);
+    texture->height = int(header.height);
+    due_[++nextImage_] = texture;
+    decoders_->submit(nextImage_, std::move(bytes));
+    return texture;
 }
 
 std::shared_ptr<Texture> SdlTextures::loadMemory(const std::string& name,
                                                  const std::vector<std::uint8_t>& bytes,
                                                  ImageProblem& problem) {
-    std::vector<std::uint8_t> decodable;
-    const PngReport report = checkPng(bytes, &decodable);
-    switch (report.verdict) {
-        case PngVerdict::Ok:
-            break;
-        case PngVerdict::TooLarge:
-            problem = {"too large", report.problem};
-            return nullptr;
-        case PngVerdict::NotPng:
-        case PngVerdict::Broken:
-            problem = {"broken", report.problem};
-            return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(decodable.data(), int(decodable.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* surface = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
-    if (!surface) problem = {"broken", std::string("the decoder refused it: ") + IMG_GetError()};
-    auto texture = fromSurface(renderer_, surface, name);
+    auto texture = fromSurface(renderer_, decodePng(bytes, problem), name);
     if (texture) ++uploads_;
     return texture;
+}
+
+void SdlTextures::decodeInBackground(int threads) {
+    if (!decoders_ && threads > 0) decoders_ = std::make_unique<PngDecoders>(threads);
+}
+
+void SdlTextures::collect(bool wait) {
+    for (PngDecoders::Decoded& d : decoders_->take(wait)) decoded_.push_back(std::move(d));
+}
+
+void SdlTextures::upload(PngDecoders::Decoded& decoded) {
+    const auto it = due_.find(decoded.id);
+    std::shared_ptr<Texture> texture = it != due_.end() ? it->second.lock() : nullptr;
+    if (it != due_.end()) due_.erase(it);
+    if (!texture) {
+        SDL_FreeSurface(decoded.surface);
+        return;
+    }
+    if (!decoded.surface) {
+        warnAbout(texture->name, decoded.problem);
+        return;
+    }
+    if (auto made = fromSurface(renderer_, decoded.surface, texture->name)) {
+        texture->handle = made->handle;
+        ++uploads_;
+    }
+}
+
+void SdlTextures::deliverImages(double seconds) {
+    if (!decoders_ || due_.empty()) return;
+    collect(false);
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t done = 0;
+    while (done < decoded_.size()) {
+        upload(decoded_[done++]);
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds) break;
+    }
+    decoded_.erase(decoded_.begin(), decoded_.begin() + std::ptrdiff_t(done));
+}
+
+void SdlTextures::finishImages() {
+    if (!decoders_) return;
+    while (!due_.empty()) {
+        collect(decoded_.empty());
+        for (PngDecoders::Decoded& d : decoded_) upload(d);
+        decoded_.clear();
+    }
 }
 
 _TTF_Font* SdlTextures::font(const std::string& path, int pointSize) {

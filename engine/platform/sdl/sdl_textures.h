@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "engine/gfx/texture.h"
+#include "engine/platform/sdl/png_decoders.h"
 
 struct SDL_Renderer;
 struct _TTF_Font;
@@ -28,15 +30,30 @@ class SdlTextures : public TextureSource {
     std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath, float size,
                                         Color3B color) override;
 
+    // From now on image files decode on this many threads: loadFile gives the texture at once with its
+    // size, and its pixels come with deliverImages or finishImages. A file the header check refuses is
+    // still refused at once; one found damaged later is reported then and draws nothing.
+    void decodeInBackground(int threads);
+    std::size_t imagesDue() const override { return due_.size(); }
+    void deliverImages(double seconds) override;
+    void finishImages() override;
+
     // Images and texts turned into textures since the last call.
     int takeUploads() { return std::exchange(uploads_, 0); }
 
   private:
     _TTF_Font* font(const std::string& path, int pointSize);
+    void collect(bool wait);
+    void upload(PngDecoders::Decoded& decoded);
 
     SDL_Renderer* renderer_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     int uploads_ = 0;
+    std::unique_ptr<PngDecoders> decoders_;
+    std::uint64_t nextImage_ = 0;
+    // Handed out and not yet given pixels, by job; a texture the game let go meanwhile is not uploaded.
+    std::map<std::uint64_t, std::weak_ptr<Texture>> due_;
+    std::vector<PngDecoders::Decoded> decoded_;  // decoded, waiting for their upload
 };
 
 }  // namespace eng

@@ -1,0 +1,89 @@
+#include "engine/platform/sdl/png_decoders.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <utility>
+
+#include "engine/gfx/png_check.h"
+
+namespace eng {
+
+SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem) {
+    std::vector<std::uint8_t> decodable;
+    const PngReport report = checkPng(bytes, &decodable);
+    switch (report.verdict) {
+        case PngVerdict::Ok:
+            break;
+        case PngVerdict::TooLarge:
+            problem = {"too large", report.problem};
+            return nullptr;
+        case PngVerdict::NotPng:
+        case PngVerdict::Broken:
+            problem = {"broken", report.problem};
+            return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(decodable.data(), int(decodable.size()));
+    if (!rw) {
+        problem = {"not readable", SDL_GetError()};
+        return nullptr;
+    }
+    // SDL keeps its error text per thread, so a decoder thread reads its own.
+    SDL_Surface* surface = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (!surface) problem = {"broken", std::string("the decoder refused it: ") + IMG_GetError()};
+    return surface;
+}
+
+PngDecoders::PngDecoders(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+}
+
+PngDecoders::~PngDecoders() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    jobReady_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    for (Decoded& d : decoded_) SDL_FreeSurface(d.surface);
+}
+
+void PngDecoders::submit(std::uint64_t id, std::vector<std::uint8_t> bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({id, std::move(bytes)});
+        ++due_;
+    }
+    jobReady_.notify_one();
+}
+
+std::vector<PngDecoders::Decoded> PngDecoders::take(bool wait) {
+    std::unique_lock lock(mutex_);
+    if (wait && due_ > 0) decodedReady_.wait(lock, [this] { return !decoded_.empty(); });
+    due_ -= decoded_.size();
+    return std::exchange(decoded_, {});
+}
+
+void PngDecoders::work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            jobReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        Decoded done;
+        done.id = job.id;
+        done.surface = decodePng(job.bytes, done.problem);
+        {
+            std::lock_guard lock(mutex_);
+            decoded_.push_back(std::move(done));
+        }
+        decodedReady_.notify_all();
+    }
+}
+
+}  // namespace eng

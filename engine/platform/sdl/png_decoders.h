@@ -1,0 +1,58 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/gfx/texture.h"
+
+struct SDL_Surface;
+
+namespace eng {
+
+// Checks a PNG file whole (png_check.h) and decodes it to a surface through SDL2_image's PNG decoder.
+// Null when refused, with problem saying why. Touches no renderer, so any thread may call it.
+SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem);
+
+// A few threads that turn PNG files already read into surfaces, so a screen's images decode while the
+// previous screen still plays. The threads touch only the bytes and surfaces handed to them; making
+// textures of the surfaces stays with the frame loop's thread.
+class PngDecoders {
+  public:
+    struct Decoded {
+        std::uint64_t id = 0;
+        SDL_Surface* surface = nullptr;  // null: refused, see problem
+        ImageProblem problem;
+    };
+
+    explicit PngDecoders(int threads);
+    // Stops and joins the threads; surfaces not yet taken are freed.
+    ~PngDecoders();
+    PngDecoders(const PngDecoders&) = delete;
+    PngDecoders& operator=(const PngDecoders&) = delete;
+
+    void submit(std::uint64_t id, std::vector<std::uint8_t> bytes);
+    // The images decoded since the last call; waits for at least one when wait is set and any is due.
+    std::vector<Decoded> take(bool wait);
+
+  private:
+    struct Job {
+        std::uint64_t id;
+        std::vector<std::uint8_t> bytes;
+    };
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable jobReady_;
+    std::condition_variable decodedReady_;
+    std::deque<Job> jobs_;
+    std::vector<Decoded> decoded_;
+    std::size_t due_ = 0;  // submitted and not yet taken
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace eng

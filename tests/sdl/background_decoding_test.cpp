@@ -1,0 +1,84 @@
+// In a window a screen's images decode on other threads while the screen before it plays on: the
+// replacement waits for them, and the new screen's first frame shows every one of its images.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+#include "sdl_fixture.h"
+
+namespace {
+
+constexpr eng::Color4B kRed{220, 30, 30, 255};
+constexpr eng::Color4B kGreen{30, 200, 60, 255};
+constexpr int kIncomingImages = 8;
+
+std::unique_ptr<eng::Scene> fullScreen(const std::vector<std::string>& files) {
+    auto scene = eng::Scene::create();
+    for (const std::string& file : files) {
+        auto sprite = eng::Sprite::create(file);
+        sprite->setName(file);
+        sprite->setAnchorPoint({0, 0});
+        scene->addChild(std::move(sprite));
+    }
+    return scene;
+}
+
+TEST(BackgroundDecoding, TheOutgoingSceneShowsUntilTheIncomingImagesAreAllUploaded) {
+    sdltest::OffscreenStage s;
+    s.source().decodeInBackground(2);
+    s.writePng("old.png", 768, 1024, [](int, int) { return kRed; });
+    std::vector<std::string> incoming;
+    for (int i = 0; i < kIncomingImages; ++i) {
+        incoming.push_back("new_" + std::to_string(i) + ".png");
+        // Noisy rows so each decode takes a while; the last one drawn on top is plain green.
+        s.writePng(incoming.back(), 768, 1024, [i](int x, int y) {
+            return i == kIncomingImages - 1
+                       ? kGreen
+                       : eng::Color4B{std::uint8_t(x * 7 + y), std::uint8_t(y * 3), 9, 255};
+        });
+    }
+
+    s.stage().runWithScene(fullScreen({"old.png"}));
+    s.stage().runFrame(1.0f / 60);
+    s.draw();
+    EXPECT_TRUE(sdltest::near(s.at({384, 512}), kRed)) << sdltest::str(s.at({384, 512}));
+    eng::Scene* outgoing = s.stage().runningScene();
+
+    auto next = fullScreen(incoming);
+    eng::Scene* nextScene = next.get();
+    // Sizes come from the headers at once, so positions and hit boxes are right before any pixels.
+    bool undecoded = false;
+    for (const std::string& file : incoming) {
+        const auto* sprite = static_cast<eng::Sprite*>(nextScene->findByName(file));
+        EXPECT_EQ(sprite->contentSize().width, 768) << file;
+        EXPECT_EQ(sprite->contentSize().height, 1024) << file;
+        undecoded = undecoded || !sprite->texture()->handle;
+    }
+    EXPECT_TRUE(undecoded) << "eight large images decoded before the replacement was even asked";
+    s.stage().replaceScene(std::move(next));
+
+    int held = 0;
+    for (int frame = 0; frame < 2000 && s.stage().runningScene() != nextScene; ++frame) {
+        s.stage().runFrame(1.0f / 60);
+        s.draw();
+        if (s.stage().runningScene() != outgoing) break;
+        ++held;
+        EXPECT_TRUE(sdltest::near(s.at({384, 512}), kRed)) << "held frame " << held;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(s.stage().runningScene(), nextScene);
+    EXPECT_GT(held, 0);
+    for (const std::string& file : incoming)
+        EXPECT_NE(static_cast<eng::Sprite*>(nextScene->findByName(file))->texture()->handle, nullptr) << file;
+    EXPECT_TRUE(sdltest::near(s.at({384, 512}), kGreen)) << sdltest::str(s.at({384, 512}));
+    EXPECT_TRUE(s.warnings().empty());
+
+    // Images still decoding when the game closes are let go with their threads.
+    s.writePng("late.png", 768, 1024, [](int, int) { return kRed; });
+    EXPECT_NE(s.textures().get("late.png"), nullptr);
+}
+
+}  // namespace
