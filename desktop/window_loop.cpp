@@ -74,16 +74,19 @@ int playInWindow(Session& session, bool sayShotsSkipped, const WindowPlay& play)
     eng::log("quillora: the window is up (%.0fx%.0f)", double(window.size().width),
              double(window.size().height));
     auto next = Clock::now();
+    // A frame left open for a screen's images is one step of the script all the same.
     auto step = [&](float dt) {
-        const eng::WindowRequest r = window.pump(stage, 0);
-        if (r.quit) stage.end();
-        if (r.toggleFullscreen) window.toggleFullscreen();
-        if (r.savePicture) session.savePicture();
-        if (stage.view()) stage.view()->setFrameSize(window.size());
-        stage.runFrame(dt);
-        session.draw();
-        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
-        std::this_thread::sleep_until(next);
+        do {
+            const eng::WindowRequest r = window.pump(stage, 0);
+            if (r.quit) stage.end();
+            if (r.toggleFullscreen) window.toggleFullscreen();
+            if (r.savePicture) session.savePicture();
+            if (stage.view()) stage.view()->setFrameSize(window.size());
+            stage.runFrame(dt);
+            session.draw();
+            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
+            std::this_thread::sleep_until(next);
+        } while (stage.isWaitingForImages() && !stage.hasEnded());
     };
     bool told = !sayShotsSkipped;
     auto skipShot = [&](const std::string& file) {

@@ -192,18 +192,11 @@ void Stage::finishTransition() {
     if (running_) Trace::shared().emit("scene", "arrive " + describeScene(*running_));
 }
 
-bool Stage::holdingReplacement() const {
-    return pending_ && textures().source().imagesDue() > 0;
-}
-
 void Stage::applyReplacement() {
-    // A replacement waits until the incoming scene's images are all decoded: the screen it replaces
-    // plays on meanwhile, and no frame of the new one, nor its transition, waits for a decode.
-    const bool replace = pending_ && !holdingReplacement();
     auto* transition = dynamic_cast<TransitionScene*>(running_.get());
     // A new request cuts a running transition short: its incoming scene is the one replaced.
-    if (transition && (transition->finished() || replace)) finishTransition();
-    if (replace) enter(std::move(pending_), "replace");
+    if (transition && (transition->finished() || pending_)) finishTransition();
+    if (pending_) enter(std::move(pending_), "replace");
 }
 
 // The walk is taken before anything runs: nodes added meanwhile start next frame, and removed ones
@@ -218,27 +211,48 @@ void Stage::advance(Scene& scene, float dt) {
 void Stage::runFrame(float dt) {
     if (!animating_) return;
     const auto start = std::chrono::steady_clock::now();
+    TextureSource& images = textures().source();
+    if (waitingForImages_) {
+        // The frame that asked for the replacement is still open and the game's clock stands: the
+        // outgoing scene stays on screen as it was while the incoming one's images arrive.
+        images.deliverImages(kImageUploadSeconds);
+        waitingForImages_ = images.imagesDue() > 0;
+        if (waitingForImages_)
+            endCall(start);
+        else
+            closeFrame(start);
+        return;
+    }
     if (frameObserver_) frameObserver_(frame_ + 1, dt);
     ++frame_;
     setCurrentFrame(frame_);
     Trace::shared().setFrame(frame_);
     auto* transition = dynamic_cast<TransitionScene*>(running_.get());
     Scene* active = transition ? transition->incoming() : running_.get();
-    // Taps stay queued while a replacement waits for its images: they were meant for the screen to come.
-    if (!holdingReplacement()) dispatcher_.deliver(active);
+    dispatcher_.deliver(active);
     if (active) advance(*active, dt);
     if (transition) transition->advance(dt);
-    TextureSource& images = textures().source();
-    images.deliverImages(kImageUploadSeconds);
+    waitingForImages_ = pending_ && images.imagesDue() > 0;
+    if (waitingForImages_)
+        endCall(start);
+    else
+        closeFrame(start);
+}
+
+void Stage::closeFrame(std::chrono::steady_clock::time_point start) {
     const Scene* before = running_.get();
     applyReplacement();
     while (!retired_.empty()) {
         auto gone = std::move(retired_);
         retired_.clear();
     }
-    // What the shown screen asked for itself (a panel opened, a label) is drawn complete, as ever.
-    if (!pending_) images.finishImages();
+    // What the scene asked for on entering, or a panel it opened, is drawn complete, as ever.
+    textures().source().finishImages();
     if (running_.get() != before) textures().trim(services_.unusedTextureBytes);
+    endCall(start);
+}
+
+void Stage::endCall(std::chrono::steady_clock::time_point start) {
     const double update = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (services_.renderer) draw();
     if (frameEndListener_) frameEndListener_(update);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,8 +38,11 @@ struct Services {
 //
 // Frame order: deliver queued input; advance actions by dt; fire due timers and per-frame callbacks;
 // apply a pending scene replacement (the old scene is destroyed then); destroy removed nodes; draw.
-// Where images decode in the background, a replacement is held (and the queued input with it) until
-// the incoming scene's images are all on their textures; the running scene goes on meanwhile.
+// Where images decode in the background (a window) and the incoming scene's are not all on their
+// textures, the frame stops before the replacement and stays open: the calls that follow only deliver
+// images (at most a few milliseconds each, the outgoing scene shown unchanged meanwhile) until the last
+// is in, then the frame ends as above. The game's clock, frames and input stand still meanwhile, so a
+// session plays exactly as headless, where nothing is ever waited for.
 class Stage {
   public:
     explicit Stage(Services services);
@@ -65,9 +69,12 @@ class Stage {
     void replaceScene(std::unique_ptr<Scene> scene);
     Scene* runningScene() const;
     bool hasPendingReplacement() const;
+    // A frame is open, its replacement waiting for the incoming scene's images (see runFrame).
+    bool isWaitingForImages() const { return waitingForImages_; }
 
     // --- frames ---
-    // Runs one frame of dt seconds. Does nothing while the frame loop is stopped.
+    // Runs one frame of dt seconds, or goes on with one left open for images (dt is then unused). Does
+    // nothing while the frame loop is stopped.
     void runFrame(float dt);
     std::uint64_t frameCount() const { return frame_; }
     void setFrameInterval(double seconds) { frameInterval_ = seconds; }
@@ -78,7 +85,8 @@ class Stage {
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayingStats() const { return displayStats_; }
     // Called at the end of every frame run, with the seconds its update took (input, actions, timers,
-    // replacement; not the drawing). The desktop's statistics and trace file listen here.
+    // replacement; not the drawing), and at the end of each call that only delivered images to a frame
+    // left open. The desktop's statistics and trace file listen here.
     void setFrameEndListener(std::function<void(double updateSeconds)> listener) {
         frameEndListener_ = std::move(listener);
     }
@@ -122,7 +130,8 @@ class Stage {
     void retire(std::unique_ptr<Node> node);
 
   private:
-    bool holdingReplacement() const;
+    void closeFrame(std::chrono::steady_clock::time_point start);
+    void endCall(std::chrono::steady_clock::time_point start);
     void applyReplacement();
     void finishTransition();
     void enter(std::unique_ptr<Scene> scene, const char* how);
@@ -142,6 +151,7 @@ class Stage {
     bool animating_ = true;
     bool displayStats_ = false;
     bool ended_ = false;
+    bool waitingForImages_ = false;
     std::function<void(double)> frameEndListener_;
 };
 

@@ -3,11 +3,23 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <mutex>
 #include <utility>
 
 #include "engine/gfx/png_check.h"
 
 namespace eng {
+
+namespace {
+
+// SDL2_image writes its "initialised" flags, a plain variable, on every PNG it decodes, so its decoder
+// runs on one thread at a time. The whole-file check before it, about half the work, runs side by side.
+std::mutex& pngLibrary() {
+    static std::mutex library;
+    return library;
+}
+
+}  // namespace
 
 SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem) {
     std::vector<std::uint8_t> decodable;
@@ -28,9 +40,10 @@ SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& pro
         problem = {"not readable", SDL_GetError()};
         return nullptr;
     }
-    // SDL keeps its error text per thread, so a decoder thread reads its own.
+    std::lock_guard lock(pngLibrary());
     SDL_Surface* surface = IMG_LoadPNG_RW(rw);
     SDL_RWclose(rw);
+    // SDL keeps its error text per thread, so a decoder thread reads its own.
     if (!surface) problem = {"broken", std::string("the decoder refused it: ") + IMG_GetError()};
     return surface;
 }
