@@ -250,7 +250,9 @@ void Session::endOfFrame(double updateSeconds) {
         stats_->texturesUploaded(textureSource_->takeUploads());
         stats_->frameUpdated(updateSeconds);
     }
-    if (options_.maxFrames && stage_->frameCount() >= options_.maxFrames) stage_->end();
+    // A frame still waiting for its images has not ended yet.
+    if (options_.maxFrames && stage_->frameCount() >= options_.maxFrames && !stage_->isWaitingForImages())
+        stage_->end();
 }
 
 void Session::drawInto(eng::SdlRenderer& r) {
@@ -268,6 +270,8 @@ std::string Session::statsReport() const {
 }
 
 void Session::draw() {
+    // A frame waiting for the running screen's images leaves the window's last picture up.
+    if (!stage_->isDrawable()) return;
     drawInto(window_ ? window_->renderer() : offscreen_->renderer());
 }
 

@@ -65,7 +65,7 @@ const std::vector<SpaStroke>& strokes() {
         // 8: the right slice
         {{185, 240}, {{481, 652}}, 0, 3.0, nullptr, 0, nullptr},
         // 9: the shower
-        {{370, 260}, then(kDrops, kBelowTheFace), 0.5, 2.1, nullptr, 0, nullptr},
+        {{370, 260}, then(kDrops, kBelowTheFace), 0.5, 2.1, nullptr, 15, "23b-spa-9-mid-shower.png"},
         // 10: the towel
         {{650, 195}, then(kDrops, kBelowTheFace), 1.0, 2.1, nullptr, 0, nullptr},
         // 11: the pimple remover
@@ -74,8 +74,8 @@ const std::vector<SpaStroke>& strokes() {
         {{414, 190}, then(kMarks, kBelowTheFace), 1.5, 2.1, nullptr, 0, nullptr},
         // 13: the tweezers
         {{665, 187}, {std::begin(kHairs), std::end(kHairs)}, 0.5, 2.1, nullptr, 0, nullptr},
-        // 14: the steamer
-        {{200, 268}, {kBelowTheFace}, 4.0, 2.1, nullptr, 0, nullptr},
+        // 14: the steamer, shot at its dearest frames (the most drop growths running)
+        {{200, 268}, {kBelowTheFace}, 4.0, 2.1, nullptr, 200, "24b-spa-14-mid-steam.png"},
         // 15: the last towel
         {{650, 205}, then(kDrops, kBelowTheFace), 1.0, 2.1, "25-spa-15-done.png", 0, nullptr},
     };
@@ -92,7 +92,9 @@ std::string screenOf(const std::string& shot) {
         {"21-spa-2-mid-wash.png", "spa, washing the cream off with the shower in hand"},
         {"22-spa-2-washed.png", "spa, washed: the dirt gone, the face wet"},
         {"23-spa-7-left-slice.png", "spa, dried, the second cream, a cucumber slice on the left eye"},
+        {"23b-spa-9-mid-shower.png", "spa, the slices off, the third shower in hand"},
         {"24-spa-11-pimples-gone.png", "spa, the slices off, showered and dried, the pimples gone"},
+        {"24b-spa-14-mid-steam.png", "spa, steaming: the drops growing on the face"},
         {"25-spa-15-done.png", "spa, marks and stray hairs gone, steamed and dried: the panel folds out"},
         {kBackToTheHub, "spa, the settings panel's menu button turns the page to the hub"},
     };

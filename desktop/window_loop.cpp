@@ -20,6 +20,9 @@ namespace {
 constexpr double kMaxDt = 0.25;
 // While the game is in the background the loop only waits for events, this long at a time.
 constexpr int kIdleWaitMs = 100;
+// A frame waiting for its images looks for them again after this long, not a whole frame later: they
+// come within milliseconds, and the game's clock waits meanwhile.
+constexpr std::chrono::milliseconds kImagePoll{2};
 }  // namespace
 
 int runWindow(Session& session) {
@@ -54,6 +57,10 @@ int runWindow(Session& session) {
         last = now;
         stage.runFrame(float(dt));
         session.draw();
+        if (stage.isWaitingForImages()) {
+            std::this_thread::sleep_for(kImagePoll);
+            continue;
+        }
         const auto next = now + std::chrono::duration_cast<Clock::duration>(
                                     std::chrono::duration<double>(stage.frameInterval()));
         std::this_thread::sleep_until(next);
@@ -84,6 +91,11 @@ int playInWindow(Session& session, bool sayShotsSkipped, const WindowPlay& play)
             if (stage.view()) stage.view()->setFrameSize(window.size());
             stage.runFrame(dt);
             session.draw();
+            if (stage.isWaitingForImages()) {
+                std::this_thread::sleep_for(kImagePoll);
+                next = Clock::now();
+                continue;
+            }
             next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
             std::this_thread::sleep_until(next);
         } while (stage.isWaitingForImages() && !stage.hasEnded());

@@ -45,7 +45,8 @@ class TextureSource {
     // pixels decoded in the background (a window's frame loop); the others decode while asked.
     // Images handed out whose pixels are not on their texture yet.
     virtual std::size_t imagesDue() const { return 0; }
-    // Puts the pixels decoded so far on their textures, stopping once seconds have gone by.
+    // Puts the pixels decoded so far on their textures, stopping before seconds have gone by (one at
+    // least).
     virtual void deliverImages(double seconds) { (void)seconds; }
     // Waits for every image handed out and puts its pixels on its texture.
     virtual void finishImages() {}

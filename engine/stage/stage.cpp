@@ -77,7 +77,7 @@ const char* kindName(TransitionScene::Kind kind) {
     return "?";
 }
 
-// Uploading decoded images takes at most this much of a frame while a replacement waits for them.
+// Uploading decoded images takes at most this much of a call while a frame waits for them.
 constexpr double kImageUploadSeconds = 0.006;
 
 void collect(Node& node, std::vector<Node*>& out) {
@@ -213,8 +213,7 @@ void Stage::runFrame(float dt) {
     const auto start = std::chrono::steady_clock::now();
     TextureSource& images = textures().source();
     if (waitingForImages_) {
-        // The frame that asked for the replacement is still open and the game's clock stands: the
-        // outgoing scene stays on screen as it was while the incoming one's images arrive.
+        // The frame that asked for the images is still open and the game's clock stands.
         images.deliverImages(kImageUploadSeconds);
         waitingForImages_ = images.imagesDue() > 0;
         if (waitingForImages_)
@@ -232,7 +231,8 @@ void Stage::runFrame(float dt) {
     dispatcher_.deliver(active);
     if (active) advance(*active, dt);
     if (transition) transition->advance(dt);
-    waitingForImages_ = pending_ && images.imagesDue() > 0;
+    // An incoming scene, a popup or an item put on is shown only once its images are all in.
+    waitingForImages_ = images.imagesDue() > 0;
     if (waitingForImages_)
         endCall(start);
     else
@@ -246,7 +246,7 @@ void Stage::closeFrame(std::chrono::steady_clock::time_point start) {
         auto gone = std::move(retired_);
         retired_.clear();
     }
-    // What the scene asked for on entering, or a panel it opened, is drawn complete, as ever.
+    // What the scene asked for on entering is drawn complete, as ever.
     textures().source().finishImages();
     if (running_.get() != before) textures().trim(services_.unusedTextureBytes);
     endCall(start);
@@ -254,7 +254,7 @@ void Stage::closeFrame(std::chrono::steady_clock::time_point start) {
 
 void Stage::endCall(std::chrono::steady_clock::time_point start) {
     const double update = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (services_.renderer) draw();
+    if (services_.renderer && isDrawable()) draw();
     if (frameEndListener_) frameEndListener_(update);
 }
 

@@ -38,11 +38,13 @@ struct Services {
 //
 // Frame order: deliver queued input; advance actions by dt; fire due timers and per-frame callbacks;
 // apply a pending scene replacement (the old scene is destroyed then); destroy removed nodes; draw.
-// Where images decode in the background (a window) and the incoming scene's are not all on their
+// Where images decode in the background (a window) and those the frame asked for are not all on their
 // textures, the frame stops before the replacement and stays open: the calls that follow only deliver
-// images (at most a few milliseconds each, the outgoing scene shown unchanged meanwhile) until the last
-// is in, then the frame ends as above. The game's clock, frames and input stand still meanwhile, so a
-// session plays exactly as headless, where nothing is ever waited for.
+// images (at most a few milliseconds each) until the last is in, then the frame ends as above. While
+// an incoming scene's images arrive the outgoing scene is shown unchanged; while the running scene's
+// own arrive (a popup opened, an item put on) nothing is drawn and the last picture stays on screen.
+// The game's clock, frames and input stand still meanwhile, so a session plays exactly as headless,
+// where nothing is ever waited for.
 class Stage {
   public:
     explicit Stage(Services services);
@@ -69,8 +71,11 @@ class Stage {
     void replaceScene(std::unique_ptr<Scene> scene);
     Scene* runningScene() const;
     bool hasPendingReplacement() const;
-    // A frame is open, its replacement waiting for the incoming scene's images (see runFrame).
+    // A frame is open, waiting for the images it asked for (see runFrame).
     bool isWaitingForImages() const { return waitingForImages_; }
+    // Whether the running scene is fit to be drawn: not while it waits for images of its own, whose
+    // nodes would show with holes. The window then keeps its last picture.
+    bool isDrawable() const { return !waitingForImages_ || pending_ != nullptr; }
 
     // --- frames ---
     // Runs one frame of dt seconds, or goes on with one left open for images (dt is then unused). Does

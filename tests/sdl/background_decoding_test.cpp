@@ -1,5 +1,6 @@
 // In a window a screen's images decode on other threads while the screen before it plays on: the
-// replacement waits for them, and the new screen's first frame shows every one of its images.
+// replacement waits for them, and the new screen's first frame shows every one of its images. A popup
+// opened within a screen waits the same way, with the last picture left on screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,29 @@ namespace {
 constexpr eng::Color4B kRed{220, 30, 30, 255};
 constexpr eng::Color4B kGreen{30, 200, 60, 255};
 constexpr int kIncomingImages = 8;
+
+// Noisy rows so each decode takes a while; the last one, drawn on top, is plain green.
+void writeIncoming(sdltest::OffscreenStage& s, const std::string& prefix, std::vector<std::string>& files) {
+    for (int i = 0; i < kIncomingImages; ++i) {
+        files.push_back(prefix + std::to_string(i) + ".png");
+        s.writePng(files.back(), 768, 1024, [i](int x, int y) {
+            return i == kIncomingImages - 1
+                       ? kGreen
+                       : eng::Color4B{std::uint8_t(x * 7 + y), std::uint8_t(y * 3), 9, 255};
+        });
+    }
+}
+
+// Runs the first frame, which waits for the first scene's images like any other, to its end.
+void showFirstScene(sdltest::OffscreenStage& s, std::unique_ptr<eng::Scene> scene) {
+    s.stage().runWithScene(std::move(scene));
+    for (int call = 0; call < 2000; ++call) {
+        s.stage().runFrame(1.0f / 60);
+        s.draw();
+        if (!s.stage().isWaitingForImages()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
 
 std::unique_ptr<eng::Scene> fullScreen(const std::vector<std::string>& files) {
     auto scene = eng::Scene::create();
@@ -31,19 +55,10 @@ TEST(BackgroundDecoding, TheOutgoingSceneShowsUntilTheIncomingImagesAreAllUpload
     s.source().decodeInBackground(2);
     s.writePng("old.png", 768, 1024, [](int, int) { return kRed; });
     std::vector<std::string> incoming;
-    for (int i = 0; i < kIncomingImages; ++i) {
-        incoming.push_back("new_" + std::to_string(i) + ".png");
-        // Noisy rows so each decode takes a while; the last one drawn on top is plain green.
-        s.writePng(incoming.back(), 768, 1024, [i](int x, int y) {
-            return i == kIncomingImages - 1
-                       ? kGreen
-                       : eng::Color4B{std::uint8_t(x * 7 + y), std::uint8_t(y * 3), 9, 255};
-        });
-    }
+    writeIncoming(s, "new_", incoming);
 
-    s.stage().runWithScene(fullScreen({"old.png"}));
-    s.stage().runFrame(1.0f / 60);
-    s.draw();
+    showFirstScene(s, fullScreen({"old.png"}));
+    EXPECT_EQ(s.stage().frameCount(), 1u);
     EXPECT_TRUE(sdltest::near(s.at({384, 512}), kRed)) << sdltest::str(s.at({384, 512}));
     eng::Scene* outgoing = s.stage().runningScene();
 
@@ -79,6 +94,44 @@ TEST(BackgroundDecoding, TheOutgoingSceneShowsUntilTheIncomingImagesAreAllUpload
     // Images still decoding when the game closes are let go with their threads.
     s.writePng("late.png", 768, 1024, [](int, int) { return kRed; });
     EXPECT_NE(s.textures().get("late.png"), nullptr);
+}
+
+TEST(BackgroundDecoding, APopupOpenedWithinTheSceneShowsOnlyOnceItsImagesAreIn) {
+    sdltest::OffscreenStage s;
+    s.source().decodeInBackground(2);
+    s.writePng("screen.png", 768, 1024, [](int, int) { return kRed; });
+    std::vector<std::string> popup;
+    writeIncoming(s, "popup_", popup);
+    showFirstScene(s, fullScreen({"screen.png"}));
+    ASSERT_TRUE(sdltest::near(s.at({384, 512}), kRed));
+
+    // The popup opens as a frame runs (a tap's handler, a timer), its images still decoding.
+    eng::Scene* scene = s.stage().runningScene();
+    scene->scheduleOnce("open popup", 0, [&](float) {
+        for (const std::string& file : popup) {
+            auto sprite = eng::Sprite::create(file);
+            sprite->setName(file);
+            sprite->setAnchorPoint({0, 0});
+            scene->addChild(std::move(sprite));
+        }
+    });
+    const std::uint64_t opened = s.stage().frameCount() + 1;
+    int held = 0;
+    for (int call = 0; call < 2000; ++call) {
+        s.stage().runFrame(1.0f / 60);
+        s.draw();
+        if (!s.stage().isWaitingForImages()) break;
+        ++held;
+        EXPECT_EQ(s.stage().frameCount(), opened) << "the game's clock ran on while the popup's images came";
+        EXPECT_TRUE(sdltest::near(s.at({384, 512}), kRed))
+            << "held call " << held << " drew a popup with holes";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GT(held, 0);
+    EXPECT_EQ(s.stage().frameCount(), opened);
+    for (const std::string& file : popup)
+        EXPECT_NE(static_cast<eng::Sprite*>(scene->findByName(file))->texture()->handle, nullptr) << file;
+    EXPECT_TRUE(sdltest::near(s.at({384, 512}), kGreen)) << sdltest::str(s.at({384, 512}));
 }
 
 }  // namespace

@@ -19,6 +19,18 @@ std::mutex& pngLibrary() {
     return library;
 }
 
+// Opaque images (three bytes a pixel, the backgrounds) are widened to the four-byte layout every
+// renderer takes as it is. Otherwise the texture's creation converts them on the frame loop's thread,
+// which for a whole screen costs three times its upload; here it is done by whoever decodes.
+SDL_Surface* withAlpha(SDL_Surface* surface) {
+    const Uint32 format = surface->format->format;
+    if (SDL_ISPIXELFORMAT_ALPHA(format) || SDL_ISPIXELFORMAT_INDEXED(format)) return surface;
+    SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    if (!wide) return surface;
+    SDL_FreeSurface(surface);
+    return wide;
+}
+
 }  // namespace
 
 SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem) {
@@ -40,12 +52,18 @@ SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& pro
         problem = {"not readable", SDL_GetError()};
         return nullptr;
     }
-    std::lock_guard lock(pngLibrary());
-    SDL_Surface* surface = IMG_LoadPNG_RW(rw);
+    SDL_Surface* surface = nullptr;
+    {
+        std::lock_guard lock(pngLibrary());
+        surface = IMG_LoadPNG_RW(rw);
+    }
     SDL_RWclose(rw);
     // SDL keeps its error text per thread, so a decoder thread reads its own.
-    if (!surface) problem = {"broken", std::string("the decoder refused it: ") + IMG_GetError()};
-    return surface;
+    if (!surface) {
+        problem = {"broken", std::string("the decoder refused it: ") + IMG_GetError()};
+        return nullptr;
+    }
+    return withAlpha(surface);
 }
 
 PngDecoders::PngDecoders(int threads) {

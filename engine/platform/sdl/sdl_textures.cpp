@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -121,10 +122,18 @@ void SdlTextures::deliverImages(double seconds) {
     if (!decoders_ || due_.empty()) return;
     collect(false);
     const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // One upload at least; then another only while it would likely fit, judged by the longest so far.
     std::size_t done = 0;
+    double longest = 0;
     while (done < decoded_.size()) {
+        const double before = elapsed();
         upload(decoded_[done++]);
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds) break;
+        const double now = elapsed();
+        longest = std::max(longest, now - before);
+        if (now + longest >= seconds) break;
     }
     decoded_.erase(decoded_.begin(), decoded_.begin() + std::ptrdiff_t(done));
 }
