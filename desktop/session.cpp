@@ -210,6 +210,8 @@ bool Session::start() {
     if (!eng::Application::instance()->applicationDidFinishLaunching()) return false;
     // The launch has run its first scene; the chosen screen takes its place before the first frame.
     if (!options_.screen.empty()) stage_->replaceScene(createFirstScreen(options_.screen));
+    // While the first screen's images decode on their threads.
+    if (window_) window_->renderer().warmUp();
     return true;
 }
 

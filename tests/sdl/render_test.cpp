@@ -227,6 +227,23 @@ TEST(SdlRender, ARenderTargetNobodyHoldsIsHandedOutAgainCleared) {
     EXPECT_TRUE(near(s.at({384, 512}), kBlue, 2)) << str(s.at({384, 512}));
 }
 
+// The warm-up before the first frame draws unseen: the frame after it shows only its own drawing, and
+// the target it made is the one the first transition gets.
+TEST(SdlRender, TheWarmUpLeavesNothingOnTheNextFrameAndKeepsItsTargetForTheFirstTransition) {
+    sdltest::OffscreenStage s;
+    eng::SdlRenderer& r = s.target().renderer();
+    r.warmUp();
+    auto target = r.createTarget(768, 1024);
+    ASSERT_TRUE(target);
+    const void* first = target->handle.get();
+    target.reset();
+    EXPECT_EQ(r.createTarget(768, 1024)->handle.get(), first);
+    r.beginFrame(kBlue);
+    r.endFrame();
+    for (const eng::Vec2 p : {eng::Vec2{0.5f, 0.5f}, eng::Vec2{1.5f, 1023.5f}, eng::Vec2{384, 512}})
+        EXPECT_TRUE(near(s.at(p), kBlue, 0)) << str(s.at(p));
+}
+
 TEST(SdlRender, TransitionsHalfWayShowBothScenesWhereTheyBelong) {
     constexpr Color4B kOld{220, 0, 0, 255}, kNew{0, 0, 220, 255};
     using Make = std::unique_ptr<eng::TransitionScene> (*)(float, std::unique_ptr<eng::Scene>);

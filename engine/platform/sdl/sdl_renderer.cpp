@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl/software_triangles.h"
@@ -84,6 +85,32 @@ void SdlRenderer::beginFrame(Color4B clear) {
 void SdlRenderer::endFrame() {
     flush();
     if (presents_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::warmUp() {
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    if (!tex) return;
+    const std::uint32_t white[4] = {~0u, ~0u, ~0u, ~0u};
+    SDL_UpdateTexture(tex, nullptr, white, 2 * sizeof(std::uint32_t));
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    const std::shared_ptr<Texture> pixel = wrap(tex, "warm-up", 2, 2);
+    const AffineTransform at = AffineTransform::identity();
+    auto drawEachKind = [&] {
+        for (const BlendMode blend : {BlendMode::Normal, BlendMode::Additive})
+            drawTexture(*pixel, {0, 0, 2, 2}, {2, 2}, at, {255, 255, 255, 128}, blend);
+        fillRect({2, 2}, at, {0, 0, 0, 128});
+    };
+    beginFrame({0, 0, 0, 255});
+    const std::shared_ptr<Texture> target = createTarget(int(canvas_.width), int(canvas_.height));
+    pushTarget(target);
+    drawEachKind();
+    popTarget();
+    drawEachKind();
+    if (target)
+        drawTexture(*target, {0, 0, canvas_.width, canvas_.height}, canvas_, at, {255, 255, 255, 255},
+                    BlendMode::Normal);
+    flush();
+    SDL_RenderFlush(renderer_);
 }
 
 bool SdlRenderer::savePng(const std::string& path) {

@@ -42,6 +42,12 @@ class SdlRenderer : public Renderer {
     void popTarget() override;
     void setClip(const Rect* canvasRect) override;
 
+    // Draws once, unseen, each kind of thing the game draws (a texture blended and added, a colour, a
+    // canvas-sized target, which is kept for the first transition): drivers that build their shaders
+    // on first use, as Mesa's llvmpipe does, build them now instead of in the first frames. Nothing is
+    // presented; the next frame clears it all.
+    void warmUp();
+
     // Calls into SDL that drew something since the frame began.
     int drawCalls() const { return counts_.drawCalls; }
 

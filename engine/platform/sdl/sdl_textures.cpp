@@ -69,26 +69,40 @@ SdlTextures::~SdlTextures() {
 std::shared_ptr<Texture> SdlTextures::loadFile(const std::string& path, ImageProblem& problem) {
     std::vector<std::uint8_t> bytes;
     if (!readFile(path, bytes, problem)) return nullptr;
-    if (!decoders_) return loadMemory(path, bytes, problem);
+    if (!decoders_) return decodeNow(path, bytes, problem);
+    return decodeLater(path, std::move(bytes), problem);
+}
+
+// A particle file's image too: decoded here on the frame loop's thread, it would wait for the
+// decoder's lock behind a whole screen's images.
+std::shared_ptr<Texture> SdlTextures::loadMemory(const std::string& name,
+                                                 const std::vector<std::uint8_t>& bytes,
+                                                 ImageProblem& problem) {
+    if (!decoders_) return decodeNow(name, bytes, problem);
+    return decodeLater(name, bytes, problem);
+}
+
+std::shared_ptr<Texture> SdlTextures::decodeNow(const std::string& name,
+                                                const std::vector<std::uint8_t>& bytes,
+                                                ImageProblem& problem) {
+    auto texture = fromSurface(renderer_, decodePng(bytes, problem), name);
+    if (texture) ++uploads_;
+    return texture;
+}
+
+std::shared_ptr<Texture> SdlTextures::decodeLater(const std::string& name, std::vector<std::uint8_t> bytes,
+                                                  ImageProblem& problem) {
     const PngReport header = checkPngHeader(bytes);
     if (header.verdict != PngVerdict::Ok) {
         problem = {header.verdict == PngVerdict::TooLarge ? "too large" : "broken", header.problem};
         return nullptr;
     }
     auto texture = std::make_shared<Texture>();
-    texture->name = path;
+    texture->name = name;
     texture->width = int(header.width);
     texture->height = int(header.height);
     due_[++nextImage_] = texture;
     decoders_->submit(nextImage_, std::move(bytes));
-    return texture;
-}
-
-std::shared_ptr<Texture> SdlTextures::loadMemory(const std::string& name,
-                                                 const std::vector<std::uint8_t>& bytes,
-                                                 ImageProblem& problem) {
-    auto texture = fromSurface(renderer_, decodePng(bytes, problem), name);
-    if (texture) ++uploads_;
     return texture;
 }
 

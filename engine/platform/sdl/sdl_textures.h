@@ -30,9 +30,10 @@ class SdlTextures : public TextureSource {
     std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontPath, float size,
                                         Color3B color) override;
 
-    // From now on image files decode on this many threads: loadFile gives the texture at once with its
-    // size, and its pixels come with deliverImages or finishImages. A file the header check refuses is
-    // still refused at once; one found damaged later is reported then and draws nothing.
+    // From now on images (files and particle files' own) decode on this many threads: loadFile and
+    // loadMemory give the texture at once with its size, and its pixels come with deliverImages or
+    // finishImages. An image the header check refuses is still refused at once; one found damaged
+    // later is reported then and draws nothing.
     void decodeInBackground(int threads);
     std::size_t imagesDue() const override { return due_.size(); }
     void deliverImages(double seconds) override;
@@ -42,6 +43,11 @@ class SdlTextures : public TextureSource {
     int takeUploads() { return std::exchange(uploads_, 0); }
 
   private:
+    std::shared_ptr<Texture> decodeNow(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                                       ImageProblem& problem);
+    // The texture at once with its size from the header; its pixels come from the decoder threads.
+    std::shared_ptr<Texture> decodeLater(const std::string& name, std::vector<std::uint8_t> bytes,
+                                         ImageProblem& problem);
     _TTF_Font* font(const std::string& path, int pointSize);
     void collect(bool wait);
     void upload(PngDecoders::Decoded& decoded);
