@@ -40,11 +40,12 @@ struct Services {
 // apply a pending scene replacement (the old scene is destroyed then); destroy removed nodes; draw.
 // Where images decode in the background (a window) and those the frame asked for are not all on their
 // textures, the frame stops before the replacement and stays open: the calls that follow only deliver
-// images (at most a few milliseconds each) until the last is in, then the frame ends as above. While
-// an incoming scene's images arrive the outgoing scene is shown unchanged; while the running scene's
-// own arrive (a popup opened, an item put on) nothing is drawn and the last picture stays on screen.
-// The game's clock, frames and input stand still meanwhile, so a session plays exactly as headless,
-// where nothing is ever waited for.
+// images (at most a few milliseconds each) until the last is in, then the frame ends as above. Nothing
+// is drawn meanwhile, neither the frame that asked nor the calls after it: the last picture stays on
+// screen (the outgoing scene as it was, or the screen before its popup opened or its item went on),
+// since drawing the scene again would show nothing new, or sprites with holes. The game's clock,
+// frames and input stand still meanwhile, so a session plays exactly as headless, where nothing is
+// ever waited for.
 class Stage {
   public:
     explicit Stage(Services services);
@@ -73,9 +74,8 @@ class Stage {
     bool hasPendingReplacement() const;
     // A frame is open, waiting for the images it asked for (see runFrame).
     bool isWaitingForImages() const { return waitingForImages_; }
-    // Whether the running scene is fit to be drawn: not while it waits for images of its own, whose
-    // nodes would show with holes. The window then keeps its last picture.
-    bool isDrawable() const { return !waitingForImages_ || pending_ != nullptr; }
+    // Whether the frame is to be drawn: not while it waits for images (the window keeps its picture).
+    bool isDrawable() const { return !waitingForImages_; }
 
     // --- frames ---
     // Runs one frame of dt seconds, or goes on with one left open for images (dt is then unused). Does
