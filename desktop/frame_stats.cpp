@@ -69,6 +69,16 @@ void FrameStats::frameDrawn(double seconds, int drawCalls) {
         firstDrawn_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
+void FrameStats::frameWaiting(bool waiting) {
+    const auto now = std::chrono::steady_clock::now();
+    if (waiting && !waiting_ && !frames_.empty())
+        waitStart_ = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(frames_.back().update));
+    else if (!waiting && waiting_)
+        waits_.push_back({std::chrono::duration<double>(now - waitStart_).count(), screenIndex()});
+    waiting_ = waiting && !frames_.empty();
+}
+
 void FrameStats::texturesUploaded(int count) {
     uploadsPending_ += count;
 }
@@ -147,6 +157,18 @@ std::string FrameStats::report() const {
     out += "\n";
     out += "  frames over 16.7 ms: " + std::to_string(overCount) +
            (byScreen.empty() ? "" : " (" + byScreen + ")") + "\n";
+    std::vector<double> waited;
+    std::vector<std::size_t> waitAt;
+    for (std::size_t i = 0; i < waits_.size(); ++i) {
+        waited.push_back(waits_[i].seconds);
+        waitAt.push_back(i);
+    }
+    const Summary w = summarise(waited, waitAt);
+    out += "  waits for images, the last picture up: " + std::to_string(waits_.size());
+    if (!waits_.empty())
+        out += ", median " + ms(w.median) + ", longest " + ms(w.worst) + " (" +
+               screens_[std::size_t(waits_[w.worstAt].screen)] + ")";
+    out += "\n";
     std::snprintf(text, sizeof text, "  peak memory: %.1f MB\n", peakMemoryMiB());
     out += text;
     if (firstDrawn_ >= 0) out += "  first frame drawn " + ms(firstDrawn_) + " after the start\n";

@@ -9,7 +9,7 @@ namespace desktop {
 
 // What --stats prints at the end of a run: frame times (update and draw apart, median, 99th percentile
 // and worst, the worst naming its screen), draw calls and texture uploads per frame, peak memory, and
-// how long the first frame took to show.
+// how long the first frame took to show, and how long frames waited for their images.
 class FrameStats {
   public:
     FrameStats();
@@ -21,6 +21,9 @@ class FrameStats {
     void frameDrawn(double seconds, int drawCalls);
     // Images decoded and uploaded since the last frame.
     void texturesUploaded(int count);
+    // Whether the frame just updated is left open for its images (a window): the wait runs from the
+    // start of the call that opened it to the end of the update that closes it, the last picture up.
+    void frameWaiting(bool waiting);
 
     std::string report() const;
 
@@ -31,6 +34,10 @@ class FrameStats {
         int screen = 0;  // index into screens_
     };
     int screenIndex();
+    struct Wait {
+        double seconds = 0;
+        int screen = 0;
+    };
 
     std::chrono::steady_clock::time_point start_;  // when the program was loaded
     double firstDrawn_ = -1;                       // seconds after the start
@@ -38,6 +45,9 @@ class FrameStats {
     std::vector<std::string> screens_;
     std::vector<Frame> frames_;
     int uploadsPending_ = 0;
+    std::vector<Wait> waits_;
+    bool waiting_ = false;
+    std::chrono::steady_clock::time_point waitStart_;
 };
 
 // Peak resident memory of this process in MiB.

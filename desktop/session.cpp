@@ -251,6 +251,7 @@ void Session::endOfFrame(double updateSeconds) {
     if (stats_) {
         stats_->texturesUploaded(textureSource_->takeUploads());
         stats_->frameUpdated(updateSeconds);
+        stats_->frameWaiting(stage_->isWaitingForImages());
     }
     // A frame still waiting for its images has not ended yet.
     if (options_.maxFrames && stage_->frameCount() >= options_.maxFrames && !stage_->isWaitingForImages())

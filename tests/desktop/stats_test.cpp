@@ -27,7 +27,9 @@ TEST(QuilloraStats, ARunEndsAfterItsFramesAndReportsTimesCallsUploadsAndMemory) 
     EXPECT_NE(r.err.find("quillora stats: 120 frames, 1 drawn"), std::string::npos) << r.err;
     for (const char* part :
          {"update: median ", "draw: median ", "99th percentile ", "texture uploads per frame",
-          "draw calls per drawn frame", "peak memory: ", "first frame drawn "})
+          "draw calls per drawn frame", "peak memory: ", "first frame drawn ",
+          // Headless, images decode as they are asked for: no frame ever waits.
+          "waits for images, the last picture up: 0\n"})
         EXPECT_NE(r.err.find(part), std::string::npos) << part << " missing:\n" << r.err;
     // The worst frame names its screen: the menu was built before the first frame, so it is the menu.
     EXPECT_TRUE(std::regex_search(r.err, std::regex(R"(update: .*worst [0-9.]+ ms \(frame [0-9]+, \w+\))")))

@@ -2,6 +2,8 @@
 // right canvas point, Escape reaches it as the back key, and the screen shows something.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -272,5 +274,48 @@ TEST_F(XvfbSmoke, AScriptPlaysInTheWindowAsItDoesHeadless) {
     EXPECT_TRUE(windowUp) << "played in the window";
     EXPECT_FALSE(traceLine(inWindow, "demo touch").empty());
     EXPECT_FALSE(traceLine(inWindow, "demo back key").empty());
+    EXPECT_EQ(shown, lines(readFile(headless)));
+}
+
+// In the window the menu and then its language popup wait for their images with the last picture up;
+// the game's clock waits with them, so the scripted session's trace is still the headless one.
+TEST_F(XvfbSmoke, APopupOpenedInTheWindowWaitsForItsImagesAndPlaysAsHeadless) {
+    // The menu takes touches after its first second; its language button opens the popup (a click).
+    dir.write("popup.txt", "wait 1.5\ntap 80 170\nwait 1\n");
+    dir.write("menu.txt", "wait 2.5\n");
+    const std::vector<std::string> display{"DISPLAY=" + server->name(), "SDL_AUDIODRIVER=dummy",
+                                           "ASAN_OPTIONS=detect_leaks=0"};
+    // Each run on a fresh store, so each starts as a first launch does.
+    auto freshStore = [&](const std::string& name) {
+        fs::create_directories(dir / name);
+        return (dir / name).string();
+    };
+    auto waitsInWindow = [&](const std::string& script, const fs::path& trace) {
+        const auto run =
+            desktoptest::runQuillora({"--screen", "menu", "--stats", "--script", (dir / script).string(),
+                                      "--trace", trace.string(), "--data-dir", freshStore(script + "-store")},
+                                     {}, display);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::smatch waits;
+        if (!std::regex_search(run.err, waits,
+                               std::regex(R"(waits for images, the last picture up: (\d+))"))) {
+            ADD_FAILURE() << run.err;
+            return -1;
+        }
+        return std::stoi(waits[1]);
+    };
+    const fs::path inWindow = dir / "window.jsonl", headless = dir / "headless.jsonl";
+    const int menuAlone = waitsInWindow("menu.txt", dir / "menu.jsonl");
+    EXPECT_GE(menuAlone, 1) << "the first screen waits too";
+    EXPECT_EQ(waitsInWindow("popup.txt", inWindow), menuAlone + 1) << "the popup waits once";
+    EXPECT_FALSE(traceLine(inWindow, "playEffect click.mp3").empty()) << readFile(inWindow);
+
+    const auto plain =
+        desktoptest::runQuillora({"--headless", "--screen", "menu", "--script", (dir / "popup.txt").string(),
+                                  "--trace", headless.string(), "--data-dir", freshStore("headless-store")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    std::vector<std::string> shown;
+    for (const std::string& l : lines(readFile(inWindow)))
+        if (l.find("the window is up") == std::string::npos) shown.push_back(l);
     EXPECT_EQ(shown, lines(readFile(headless)));
 }
