@@ -106,9 +106,8 @@ void SdlRenderer::warmUp() {
     drawEachKind();
     popTarget();
     drawEachKind();
-    if (target)
-        drawTexture(*target, {0, 0, canvas_.width, canvas_.height}, canvas_, at, {255, 255, 255, 255},
-                    BlendMode::Normal);
+    // A corner of it is enough: the shaders do not depend on how much is drawn.
+    if (target) drawTexture(*target, {0, 0, 2, 2}, {2, 2}, at, {255, 255, 255, 255}, BlendMode::Normal);
     flush();
     SDL_RenderFlush(renderer_);
 }
