@@ -273,7 +273,7 @@ std::string Session::statsReport() const {
 }
 
 void Session::draw() {
-    // A frame waiting for the running screen's images leaves the window's last picture up.
+    // A frame waiting for its images leaves the window's last picture up.
     if (!stage_->isDrawable()) return;
     drawInto(window_ ? window_->renderer() : offscreen_->renderer());
 }

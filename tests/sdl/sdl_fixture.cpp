@@ -75,7 +75,7 @@ void OffscreenStage::writeFile(const std::string& name, const std::vector<unsign
 }
 
 void OffscreenStage::draw() {
-    // As the window does: a frame waiting for the running scene's own images keeps the last picture.
+    // As the window does: a frame waiting for its images keeps the last picture.
     if (!stage_->isDrawable()) return;
     eng::SdlRenderer& r = offscreen_->renderer();
     r.beginFrame({0, 0, 0, 255});
