@@ -41,15 +41,24 @@ void RecordingAudio::pauseBackgroundMusic() {
 unsigned RecordingAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     record("playEffect " + file + " loop=" + (loop ? "1" : "0") + " pitch=" + number(pitch) +
            " pan=" + number(pan) + " gain=" + number(gain));
+    if (loop) loops_[nextId_] = file;
     return nextId_++;
 }
 
 void RecordingAudio::stopEffect(unsigned id) {
     record("stopEffect " + std::to_string(id));
+    loops_.erase(id);
 }
 
 void RecordingAudio::stopAllEffects() {
     record("stopAllEffects");
+    loops_.clear();
+}
+
+std::vector<std::string> RecordingAudio::loopsPlaying() const {
+    std::vector<std::string> files;
+    for (const auto& [id, file] : loops_) files.push_back(file);
+    return files;
 }
 
 void RecordingAudio::setEffectsVolume(float volume) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class RecordingAudio : public Audio {
     const std::vector<std::string>& calls() const { return calls_; }
     // Files passed to playEffect, in order.
     std::vector<std::string> effectsPlayed() const;
+    // Files of the looping effects started and not stopped since (by their id or all at once), in
+    // the order they started; clear() leaves them, as it leaves the sounds playing.
+    std::vector<std::string> loopsPlaying() const;
     void clear() { calls_.clear(); }
 
   private:
@@ -33,6 +37,7 @@ class RecordingAudio : public Audio {
     std::vector<std::string> calls_;
     float musicVolume_ = 1, effectsVolume_ = 1;
     unsigned nextId_ = 1;
+    std::map<unsigned, std::string> loops_;
 };
 
 }  // namespace eng

@@ -33,7 +33,16 @@ bool listening(const TouchListener* l) {
 }  // namespace
 
 void EventDispatcher::queue(const InputEvent& e) {
-    if (enabled_) queue_.push_back(e);
+    if (enabled_)
+        queue_.push_back(e);
+    else
+        drop(e);
+}
+
+// A touch belongs to the listeners that took its down. A down dropped starts a touch that nobody
+// took, and an up dropped ends the touch, so no later up reaches the listeners of an earlier down.
+void EventDispatcher::drop(const InputEvent& e) {
+    if (e.type == InputEvent::Type::Touch && e.phase != TouchPhase::Move) claimed_.clear();
 }
 
 void EventDispatcher::deliver(Scene* scene) {
@@ -41,7 +50,10 @@ void EventDispatcher::deliver(Scene* scene) {
     queue_.clear();
     for (const InputEvent& e : events) {
         // A handler may switch the dispatcher off; what is still queued is then lost, as on a device.
-        if (!enabled_ || !scene || !scene->isRunning()) continue;
+        if (!enabled_ || !scene || !scene->isRunning()) {
+            drop(e);
+            continue;
+        }
         if (e.type == InputEvent::Type::Touch)
             deliverTouch(scene, e);
         else

@@ -22,7 +22,8 @@ struct InputEvent {
 
 // The one global dispatcher with an on/off switch. While off, touch and key events are dropped, never
 // queued. Queued events are delivered at the start of the next frame to the running scene; one still
-// queued when the switch goes off is dropped as well.
+// queued when the switch goes off is dropped as well. A listener gets the moves and the up of a touch
+// only when it took that touch's down: a dropped down or up ends every claim.
 class EventDispatcher {
   public:
     void setEnabled(bool on) { enabled_ = on; }
@@ -39,6 +40,7 @@ class EventDispatcher {
   private:
     void deliverTouch(Scene* scene, const InputEvent& e);
     void deliverKey(Scene* scene, KeyCode key);
+    void drop(const InputEvent& e);
 
     bool enabled_ = true;
     std::vector<InputEvent> queue_;

@@ -25,6 +25,22 @@ void Screen::watchRewardedVideo() {
     reopenTouchGateAfter(kRewardedVideoGate);
 }
 
+void Screen::playLoopingSound(const char* file) {
+    loops_.push_back(eng::Stage::get().audio().playEffect(file, true));
+}
+
+void Screen::stopAllSounds() {
+    eng::Stage::get().audio().stopAllEffects();
+    loops_.clear();
+}
+
+// Only this screen's loops: a sound the next screen has started already plays on.
+void Screen::onExit() {
+    for (unsigned id : loops_) eng::Stage::get().audio().stopEffect(id);
+    loops_.clear();
+    eng::Layer::onExit();
+}
+
 void Screen::storeCanvas() {
     const eng::Size visible = eng::Stage::get().visibleSize();
     W = visible.width;

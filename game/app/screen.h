@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
@@ -46,6 +47,12 @@ class Screen : public eng::Layer {
     // video, and the touch gate closed for 0.8 s. Nothing is granted for a watched video.
     void watchRewardedVideo();
 
+    // A sound effect that plays on until all effects are stopped or the screen leaves the stage, so
+    // no loop of an activity outlives it (back key, page turn or any other replacement).
+    void playLoopingSound(const char* file);
+    void stopAllSounds();
+    void onExit() override;
+
     // Handlers; locations are canvas units. The default touch-down claims the touch; the default
     // touch-up writes "x= %f  y = %f".
     virtual bool onTouchBegan(const eng::Touch& touch);
@@ -55,4 +62,7 @@ class Screen : public eng::Layer {
     virtual void onBackKey() {}
 
     void onKeyReleased(eng::KeyCode key) override;
+
+  private:
+    std::vector<unsigned> loops_;  // ids of the looping effects this screen started
 };

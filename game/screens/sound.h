@@ -7,12 +7,3 @@
 inline void playSound(const char* file) {
     eng::Stage::get().audio().playEffect(file);
 }
-
-// A sound effect that plays on until all effects are stopped.
-inline void playLoopingSound(const char* file) {
-    eng::Stage::get().audio().playEffect(file, true);
-}
-
-inline void stopAllSounds() {
-    eng::Stage::get().audio().stopAllEffects();
-}

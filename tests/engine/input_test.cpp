@@ -25,6 +25,44 @@ TEST_F(Input, TouchesWhileTheDispatcherIsOffAreLostAndInputWorksAgainAfter) {
     EXPECT_EQ(events, (Lines{"screen down 200 300", "screen up 200 300"}));
 }
 
+TEST_F(Input, AListenerGetsTheUpOfATouchOnlyWhenItTookItsDown) {
+    addTouchLayer(*scene, "screen");
+    struct Case {
+        const char* name;
+        bool offAtDown, offAtUp;
+    } cases[] = {
+        {"down while off", true, false},
+        {"down and up while off", true, true},
+        {"up while off", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // An earlier touch whose down was taken and whose up the switch lost.
+        h.down(10, 10);
+        h.stage().dispatcher().setEnabled(false);
+        h.up(10, 10);
+        h.stage().dispatcher().setEnabled(!c.offAtDown);
+        h.down(300, 700);
+        h.stage().dispatcher().setEnabled(!c.offAtUp);
+        h.move(310, 700);
+        h.up(310, 700);
+        h.stage().dispatcher().setEnabled(true);
+        h.move(320, 700);
+        h.up(320, 700);
+        const Lines expected =
+            c.offAtDown ? Lines{"screen down 10 10"} : Lines{"screen down 10 10", "screen down 300 700"};
+        EXPECT_EQ(events, expected);
+        events.clear();
+    }
+    // Moves lost while the finger is down leave the claim alone: the up still comes.
+    h.down(50, 50);
+    h.stage().dispatcher().setEnabled(false);
+    h.move(60, 50);
+    h.stage().dispatcher().setEnabled(true);
+    h.up(70, 50);
+    EXPECT_EQ(events, (Lines{"screen down 50 50", "screen up 70 50"}));
+}
+
 TEST_F(Input, ListenersAreAskedTopmostFirstAndOnlySwallowingStopsTheOthers) {
     addTouchLayer(*scene, "bottom");
     addTouchLayer(*scene, "top", true, false, 5);

@@ -56,6 +56,20 @@ TEST(Services, RecordingAudioWritesEveryCall) {
     EXPECT_EQ(sounds, 7);
 }
 
+TEST(Services, RecordingAudioKnowsWhichLoopsStillPlay) {
+    test::Harness h;
+    eng::Audio& audio = h.stage().audio();
+    const unsigned cream = audio.playEffect("Cream_playing.mp3", true);
+    audio.playEffect("click.mp3");
+    audio.playEffect("shower.mp3", true);
+    EXPECT_EQ(h.audio().loopsPlaying(), (std::vector<std::string>{"Cream_playing.mp3", "shower.mp3"}));
+    audio.stopEffect(cream);
+    h.audio().clear();
+    EXPECT_EQ(h.audio().loopsPlaying(), std::vector<std::string>{"shower.mp3"});
+    audio.stopAllEffects();
+    EXPECT_TRUE(h.audio().loopsPlaying().empty());
+}
+
 TEST(Services, RecordingHostFindsCallsAndReleases) {
     test::Harness h;
     h.host().setMissing("showAdd");
