@@ -176,6 +176,10 @@ void Stage::enter(std::unique_ptr<Scene> scene, const char* how) {
         running_->onExit();
         running_.reset();
     }
+    // A scene entered without a transition starts with input on, as one entered through a transition
+    // does at its end: a gate the old scene closed would otherwise stay shut, its reopening timer gone
+    // with that scene.
+    dispatcher_.setEnabled(true);
     running_ = std::move(scene);
     running_->onEnter();
     Trace::shared().emit("scene", std::string(how) + " " + describeScene(*running_));

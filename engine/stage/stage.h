@@ -68,7 +68,8 @@ class Stage {
     // --- scenes ---
     void runWithScene(std::unique_ptr<Scene> scene);
     // Deferred to the frame's replacement point; asking twice in one frame keeps the last.
-    // A TransitionScene is a Scene: pass one to replace with a transition.
+    // A TransitionScene is a Scene: pass one to replace with a transition. A scene entered without one
+    // switches the dispatcher on as it enters; a transition switches it off and on at its end.
     void replaceScene(std::unique_ptr<Scene> scene);
     Scene* runningScene() const;
     bool hasPendingReplacement() const;

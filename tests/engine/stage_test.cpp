@@ -127,6 +127,20 @@ TEST_F(Stage, AReplacementDuringATransitionCutsItShort) {
     EXPECT_TRUE(h.stage().dispatcher().isEnabled());
 }
 
+TEST_F(Stage, ASceneEnteredWithoutATransitionStartsWithInputOn) {
+    // The old scene switched input off and meant to switch it on later; its timer goes with it.
+    h.stage().dispatcher().setEnabled(false);
+    scene->scheduleOnce("reopen", 0.8f, [&](float) { h.stage().dispatcher().setEnabled(true); });
+    auto next = namedScene("next");
+    addTouchLayer(*next, "new");
+    h.stage().replaceScene(std::move(next));
+    h.frames(1);
+    EXPECT_TRUE(h.stage().dispatcher().isEnabled());
+    events.clear();
+    h.tap(100, 100);
+    EXPECT_EQ(events, (Lines{"new down 100 100", "new up 100 100"}));
+}
+
 TEST_F(Stage, StoppedFrameLoopRunsNothing) {
     int ticks = 0;
     scene->schedule("tick", [&](float) { ++ticks; });
