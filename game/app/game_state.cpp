@@ -4,8 +4,8 @@
 #include "engine/storage/key_value_store.h"
 #include "game/bridge/admob_helper.h"
 
-// The store-handle globals of the original game are plain aliases of the engine's one store, so the
-// store is addressed directly.
+// The saved entries live in the engine's one store, addressed directly; each write is flushed at once,
+// so no step of the player's progress waits in memory.
 int storeGet(const char* key) {
     return eng::Stage::get().store().getInteger(key);
 }
