@@ -39,8 +39,10 @@ function(forbid folder pattern why)
   endforeach()
 endfunction()
 
-forbid(engine "^[ \t]*#[ \t]*include[ \t]*\"(game|desktop|android)/" "the engine knows nothing of the game or its hosts")
-forbid(game "^[ \t]*#[ \t]*include[ \t]*\"(desktop/|engine/platform/(sdl|headless|jni)/)"
+# Quoted or in angle brackets: the compiler finds either through the same include folders. The
+# Android host's code is under android/app; <android/log.h> and its kind are the NDK's own headers.
+forbid(engine "^[ \t]*#[ \t]*include[ \t]*[<\"](game/|desktop/|android/app/)" "the engine knows nothing of the game or its hosts")
+forbid(game "^[ \t]*#[ \t]*include[ \t]*[<\"](desktop/|engine/platform/(sdl|headless|jni)/)"
        "the game reaches the engine through its public headers only")
 foreach(folder engine game desktop android)
   forbid(${folder} "${sdl_header}" "SDL headers belong under engine/platform/sdl")

@@ -15,10 +15,12 @@ function(run_check out_result out_output)
   set(${out_output} "${output}" PARENT_SCOPE)
 endfunction()
 
-# Allowed: the engine's own headers everywhere, SDL under engine/platform/sdl, backends in desktop.
+# Allowed: the engine's own headers everywhere (quoted or in angle brackets), the NDK's, SDL under
+# engine/platform/sdl, backends in desktop.
 source(engine/core/node.h "#include <vector>\n#include \"engine/core/geometry.h\"")
+source(engine/core/log.cpp "#include <android/log.h>")
 source(engine/platform/sdl/window.cpp "#include <SDL2/SDL.h>\n#include \"SDL_image.h\"")
-source(game/screens/menu.cpp "#include \"engine/core/node.h\"\n#include \"engine/platform/host_calls.h\"")
+source(game/screens/menu.cpp "#include \"engine/core/node.h\"\n#include <engine/platform/host_calls.h>")
 source(desktop/main.cpp "#include \"engine/platform/sdl/window.h\"\n#include \"game/app/start_hook.h\"")
 run_check(result output)
 if(NOT result EQUAL 0)
@@ -33,7 +35,11 @@ set(forbidden
   "game/app/app.cpp:2" "#include \"engine/platform/headless/headless_clock.h\""
   "game/app/launch.cpp:2" "#include \"desktop/options.h\""
   "game/app/sound.cpp:2" "#include \"SDL_mixer.h\""
-  "desktop/window.cpp:2" "#include <SDL.h>")
+  "desktop/window.cpp:2" "#include <SDL.h>"
+  "engine/core/action.cpp:2" "#include <game/app/game_state.h>"
+  "engine/audio/audio.h:2" "#include <android/app/src/main/cpp/phone_game.h>"
+  "game/screens/spa.cpp:2" "#include <engine/platform/jni/jni_host.h>"
+  "game/app/start.cpp:2" "#include <desktop/session.h>")
 set(expected)
 list(LENGTH forbidden count)
 math(EXPR last "${count} - 1")
@@ -55,7 +61,7 @@ foreach(where ${expected})
     message(FATAL_ERROR "${where} was not named:\n${output}")
   endif()
 endforeach()
-foreach(allowed engine/core/node.h engine/platform/sdl/window.cpp game/screens/menu.cpp desktop/main.cpp)
+foreach(allowed engine/core/node.h engine/core/log.cpp engine/platform/sdl/window.cpp game/screens/menu.cpp desktop/main.cpp)
   string(FIND "${output}" "${allowed}:" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${allowed} was refused:\n${output}")
