@@ -154,10 +154,11 @@ bool Session::open(bool headless) {
                            {}},
         DesktopHost::Links{options_.rateLink, options_.shareLink, options_.moreGamesLink});
 
-    // The built-in visit presses rate-us: played on the player's own store it would unlock their game
-    // and show the next visit unlocked from the start, so it plays on a store of its own.
-    // A replayed session and the random player, too, play on a store of their own.
-    const bool ownStore = (headless && options_.script.empty()) || options_.startEntries;
+    // The built-in visit chooses a language and presses rate-us: played on the player's own store it
+    // would change their language and unlock their game, so it plays on a store of its own, in the
+    // window as headless (and the window's play after it, too). A replayed session and the random
+    // player, too, play on a store of their own.
+    const bool ownStore = options_.demo || (headless && options_.script.empty()) || options_.startEntries;
     const fs::path dataDir = !options_.dataDir.empty() ? fs::path(options_.dataDir)
                              : ownStore                ? fs::path()
                                                        : fs::path(eng::sdlPrefPath("Quillora", "quillora"));

@@ -229,11 +229,13 @@ TEST_F(XvfbSmoke, F12AndCtrlSSaveAPictureInThePicturesFolder) {
 }
 
 // --demo plays the built-in visit in the window at real speed: the loading screen's ten seconds pass,
-// then the visit's own finger opens the language popup.
-TEST_F(XvfbSmoke, DemoPlaysTheVisitInTheWindowAtRealSpeed) {
-    const fs::path trace = dir / "t.jsonl";
-    Background game({QUILLORA_BINARY, "--demo", "--trace", trace.string(), "--data-dir", dir.path().string()},
-                    {"DISPLAY=" + server->name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+// then the visit's own finger opens the language popup. It plays on a saved game of its own, so the
+// player's (in the user's data folder) is neither made nor changed.
+TEST_F(XvfbSmoke, DemoPlaysTheVisitInTheWindowAtRealSpeedOnASavedGameOfItsOwn) {
+    const fs::path trace = dir / "t.jsonl", home = dir / "home";
+    Background game({QUILLORA_BINARY, "--demo", "--trace", trace.string()},
+                    {"DISPLAY=" + server->name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                     "HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string()},
                     dir / "quillora.log");
     ASSERT_FALSE(findWindow(server->name(), game).empty()) << readFile(dir / "quillora.log");
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "touch down 80.00 170.00").empty(); }))
@@ -241,6 +243,10 @@ TEST_F(XvfbSmoke, DemoPlaysTheVisitInTheWindowAtRealSpeed) {
     EXPECT_FALSE(traceLine(trace, "replace HelloWorld").empty());
     EXPECT_EQ(game.stop(), 0) << readFile(dir / "quillora.log");
     EXPECT_EQ(readFile(dir / "quillora.log").find("shot lines are skipped"), std::string::npos);
+    std::error_code ec;
+    for (auto entry = fs::recursive_directory_iterator(home, ec); !ec && entry != fs::end(entry);
+         entry.increment(ec))
+        EXPECT_EQ(entry->path().filename().string().find("quillora.db"), std::string::npos) << entry->path();
 }
 
 }  // namespace
@@ -253,13 +259,15 @@ TEST_F(XvfbSmoke, AScriptPlaysInTheWindowAsItDoesHeadless) {
     dir.write("s.txt", "tap 384 768\nwait 0.3\nshot " + look.string() + "\nkey back\nwait 0.2\n");
     const fs::path inWindow = dir / "window.jsonl", headless = dir / "headless.jsonl";
     const auto window = desktoptest::runQuillora(
-        {"--engine-demo", "--script", (dir / "s.txt").string(), "--trace", inWindow.string()}, {},
-        {"DISPLAY=" + server->name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+        {"--engine-demo", "--script", (dir / "s.txt").string(), "--trace", inWindow.string(), "--data-dir",
+         (dir / "window-store").string()},
+        {}, {"DISPLAY=" + server->name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_EQ(window.exitCode, 0) << window.err;
     EXPECT_NE(window.err.find("shot lines are skipped"), std::string::npos) << window.err;
     EXPECT_FALSE(fs::exists(look));
-    const auto plain = desktoptest::runQuillora(
-        {"--headless", "--engine-demo", "--script", (dir / "s.txt").string(), "--trace", headless.string()});
+    const auto plain = desktoptest::runQuillora({"--headless", "--engine-demo", "--script",
+                                                 (dir / "s.txt").string(), "--trace", headless.string(),
+                                                 "--data-dir", (dir / "headless-store").string()});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     EXPECT_TRUE(fs::exists(look)) << "headless takes the shot";
 
