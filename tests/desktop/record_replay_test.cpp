@@ -100,11 +100,13 @@ TEST(RecordReplay, FramesOfOtherLengthsAndTheirEventsReplayExactly) {
 TEST(RecordReplay, RecordedFramesThatGoBackOrHavePassedAreErrors) {
     TempDir dir;
     dir.write("back.txt", "at 9 down 1 1\nat 3 up 1 1\n");
-    const auto back = runQuillora({"--headless", "--script", (dir / "back.txt").string()});
+    const auto back = runQuillora(
+        {"--headless", "--script", (dir / "back.txt").string(), "--data-dir", dir.path().string()});
     EXPECT_EQ(back.exitCode, 2);
     EXPECT_NE(back.err.find("back.txt:2: frame 3 comes after frame 9"), std::string::npos) << back.err;
     dir.write("passed.txt", "wait 1\nat 30 down 1 1\n");
-    const auto passed = runQuillora({"--headless", "--script", (dir / "passed.txt").string()});
+    const auto passed = runQuillora(
+        {"--headless", "--script", (dir / "passed.txt").string(), "--data-dir", dir.path().string()});
     EXPECT_EQ(passed.exitCode, 1);
     EXPECT_NE(passed.err.find("passed.txt:2: frame 30 has passed"), std::string::npos) << passed.err;
 }
