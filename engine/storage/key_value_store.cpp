@@ -34,6 +34,11 @@ std::string ownFileBeside(const std::string& file) {
     return (p.parent_path() / (p.stem().string() + "-own" + p.extension().string())).string();
 }
 
+// The game's reading of a value: its low 32 bits, as SQLite reads a wider one as an int.
+int asInt(std::int64_t v) {
+    return static_cast<int>(static_cast<std::uint32_t>(v));
+}
+
 std::string entriesText(std::size_t n) {
     return n == 1 ? "the 1 entry it still gave" : "the " + std::to_string(n) + " entries it still gave";
 }
@@ -78,12 +83,20 @@ bool KeyValueStore::openFile(const std::string& file, bool mayRedirect) {
     if (!fs::exists(file, ec) && !ec) {
         // Nothing to roll back into a file that never existed.
         removeWithJournal(file);
+        // A repair killed between moving the damaged file aside and putting the new one in place.
+        if (const std::string aside = latestAside(file); !aside.empty()) {
+            takeStored(salvageFile(aside));
+            logError("store file %s is missing beside its damaged copy %s (a repair was cut short); %s",
+                     file.c_str(), aside.c_str(),
+                     values_.empty() ? "started a new file: none of its entries could be read"
+                                     : (entriesText(values_.size()) + " went into a new file").c_str());
+        }
         return startFresh({});
     }
     Opened o = openExisting(file);
     switch (o.verdict) {
         case Verdict::Ok:
-            values_ = std::move(o.values);
+            takeStored(o.values);
             db_ = std::make_unique<Db>();
             db_->handle = std::move(o.db);
             return true;
@@ -108,27 +121,42 @@ bool KeyValueStore::openFile(const std::string& file, bool mayRedirect) {
             break;
     }
     o.db.reset();
-    values_ = std::move(o.values);
+    takeStored(o.values);
     return startFresh(o.why);
 }
 
-// A new file holding values_; a damaged one (damage not empty) is first moved aside. values_ holds
-// what could be read from it, or (found damaged by a flush) everything the game has.
+void KeyValueStore::takeStored(const Entries& stored) {
+    values_.clear();
+    wide_.clear();
+    for (const auto& [key, value] : stored) {
+        values_[key] = asInt(value);
+        if (value != values_[key]) wide_[key] = value;
+    }
+}
+
+// A new file holding values_ (and wide_). A damaged file (damage not empty) is moved aside only once
+// the new one is complete on disk, so a kill at any moment leaves the damaged file in its place or
+// beside the new one. values_ holds what could be read from it, or (found damaged by a flush)
+// everything the game has.
 bool KeyValueStore::startFresh(const std::string& damage) {
     db_.reset();
+    Entries stored(values_.begin(), values_.end());
+    for (const auto& [key, value] : wide_) stored[key] = value;
+    std::string why;
+    const bool written = writeNew(file_, stored, why);
     std::string aside;
     if (!damage.empty()) {
         aside = moveAside(file_);
         if (aside.empty()) {
+            removeWithJournal(file_ + ".new");
             logError(
                 "store file %s is damaged (%s) and cannot be moved aside; settings are kept in memory only",
                 file_.c_str(), damage.c_str());
             return false;
         }
     }
-    std::string why;
     Handle handle(nullptr, &sqlite3_close);
-    if (writeFresh(file_, values_, why)) handle = openFresh(file_, why);
+    if (written && putNewInPlace(file_, why)) handle = openFresh(file_, why);
     if (!damage.empty())
         logError("store file %s is damaged (%s); kept it as %s and %s", file_.c_str(), damage.c_str(),
                  aside.c_str(),
@@ -154,6 +182,7 @@ int KeyValueStore::getInteger(std::string_view key) const {
 void KeyValueStore::setInteger(const std::string& key, int value) {
     values_[key] = value;
     dirty_[key] = value;
+    if (const auto it = wide_.find(key); it != wide_.end()) wide_.erase(it);
     Trace::shared().emit("store", "set " + key + " " + std::to_string(value));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,8 +15,10 @@ namespace eng {
 // What can be wrong with the file, and what the store does (each with one error log line saying so):
 // - missing, or empty with or without a journal (a first launch killed before its first write): a new
 //   file is written whole and then renamed into place, so no empty file is ever left;
-// - damaged: every entry that can be read is carried into a new file, the damaged one is kept as
-//   "<file>.corrupt-<n>"; this also happens when a flush finds the file damaged;
+// - damaged (also a file SQLite would only read though it may be written): every entry that can be
+//   read is carried into a new file, complete on disk before the damaged one is moved aside as
+//   "<file>.corrupt-<n>"; this also happens when a flush finds the file damaged, and a start that
+//   finds no file beside such a copy (a repair cut short) salvages the copy again;
 // - another program's database: left untouched, the store lives in "<stem>-own<ext>" beside it;
 // - a folder that cannot be written, a file another program holds, a full disk: the file is left as it
 //   is, the values live in memory, and every flush tries again (writing them all once it can).
@@ -47,6 +50,7 @@ class KeyValueStore {
     KeyValueStore();
     bool openFile(const std::string& file, bool mayRedirect);
     bool startFresh(const std::string& why);
+    void takeStored(const std::map<std::string, std::int64_t, std::less<>>& stored);
     bool commitDirty(std::string& why, bool& damaged);
     void reportFailure(const std::string& why);
     struct Db;
@@ -57,6 +61,9 @@ class KeyValueStore {
     bool failing_ = false;
     bool reopen_ = false;
     std::map<std::string, int, std::less<>> values_;
+    // Values in the file that an int cannot hold, which the game never writes: a new file made from
+    // values_ carries them whole, until the game sets the key.
+    std::map<std::string, std::int64_t, std::less<>> wide_;
     std::map<std::string, int> dirty_;
 };
 

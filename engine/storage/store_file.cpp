@@ -79,6 +79,44 @@ bool otherObjects(sqlite3* db, std::string& names, bool& hasTable) {
     return rc == SQLITE_DONE;
 }
 
+// The entries table's columns other than key and value ("missing key" or "missing value" for ours
+// it lacks); empty when it has exactly ours. unfillable: a write of a key and a value fails on them.
+std::string otherColumns(sqlite3* db, bool& unfillable) {
+    sqlite3_stmt* stmt = nullptr;
+    unfillable = true;
+    if (sqlite3_prepare_v2(
+            db, "SELECT name, \"notnull\" AND dflt_value IS NULL FROM pragma_table_info('entries')", -1,
+            &stmt, nullptr) != SQLITE_OK)
+        return describe(db);
+    std::string others;
+    bool key = false, value = false, required = false;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(stmt, 0);
+        const std::string name = text ? reinterpret_cast<const char*>(text) : "";
+        if (name == "key") {
+            key = true;
+        } else if (name == "value") {
+            value = true;
+        } else {
+            others += (others.empty() ? "" : ", ") + name;
+            required = required || sqlite3_column_int(stmt, 1) != 0;
+        }
+    }
+    sqlite3_finalize(stmt);
+    for (const auto& [has, missing] : {std::pair{key, "missing key"}, std::pair{value, "missing value"}})
+        if (!has) others += (others.empty() ? "" : ", ") + std::string(missing);
+    unfillable = required || !key || !value;
+    return others;
+}
+
+// A file SQLite opened only for reading though the file and its folder may be written: its header
+// asks for a newer format than this SQLite writes. Every flush would fail, so it is damage.
+bool readOnlyByFormat(sqlite3* db, const std::string& file) {
+    if (!sqlite3_db_readonly(db, "main")) return false;
+    const fs::path folder = fs::path(file).parent_path();
+    return ::access(file.c_str(), W_OK) == 0 && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
 // The integrity check's first complaint, without its "*** in database main ***" heading; empty when
 // the file is healthy. The full check also compares the key index with the table, which the quick
 // one does not: a damaged index reads fine and fails every write.
@@ -108,7 +146,7 @@ bool readAll(sqlite3* db, Entries& out) {
     // A row without a key (an older table without the constraint) is skipped.
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         if (const unsigned char* key = sqlite3_column_text(stmt, 0))
-            out[reinterpret_cast<const char*>(key)] = sqlite3_column_int(stmt, 1);
+            out[reinterpret_cast<const char*>(key)] = sqlite3_column_int64(stmt, 1);
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE;
 }
@@ -155,10 +193,28 @@ Opened openExisting(const std::string& file) {
         o.verdict = Verdict::Damaged;
         return o;
     }
-    if (id != kApplicationId && (id != 0 || !others.empty()))
-        return fail(
-            std::move(o), Verdict::Foreign,
-            id != 0 ? "its application id is " + std::to_string(id) : "it holds the tables " + others);
+    // Ours: marked so, or holding only our table with our columns (unmarked from before the mark, or
+    // with a damaged mark), or nothing at all.
+    bool unfillable = false;
+    const std::string columns = hasTable ? otherColumns(db, unfillable) : std::string();
+    const std::string columnsText =
+        "its table entries has other columns than key and value (" + columns + ")";
+    if (id != kApplicationId && !(others.empty() && columns.empty() && (hasTable || id == 0)))
+        return fail(std::move(o), Verdict::Foreign,
+                    id != 0 && others.empty() ? "its application id is " + std::to_string(id)
+                    : !others.empty()         ? "it holds the tables " + others
+                                              : columnsText);
+    std::string unwritable;
+    if (unfillable)
+        unwritable = columnsText;
+    else if (readOnlyByFormat(db, file))
+        unwritable = "SQLite opens it only for reading";
+    if (!unwritable.empty()) {
+        o.why = unwritable;
+        o.values = salvage(db);
+        o.verdict = Verdict::Damaged;
+        return o;
+    }
     if (std::string problem = integrityProblem(db); !problem.empty()) {
         o.why = problem;
         o.values = salvage(db);
@@ -172,9 +228,9 @@ Opened openExisting(const std::string& file) {
         return o;
     }
     exec(db, kPragmas);
-    // Files from before the mark, or without the table yet, get both; a read-only file stays as it is
-    // and its first flush says so.
-    if (id == 0 || !hasTable)
+    // Files from before the mark or with a damaged one, or without the table yet, get both; a read-only
+    // file stays as it is and its first flush says so.
+    if (id != kApplicationId || !hasTable)
         exec(db, (std::string("BEGIN IMMEDIATE; PRAGMA application_id=") + std::to_string(kApplicationId) +
                   ";" + kTable + "COMMIT;")
                      .c_str());
@@ -182,7 +238,7 @@ Opened openExisting(const std::string& file) {
     return o;
 }
 
-bool writeFresh(const std::string& file, const Entries& values, std::string& why) {
+bool writeNew(const std::string& file, const Entries& values, std::string& why) {
     const std::string partial = file + ".new";
     removeWithJournal(partial);
     int rc = SQLITE_OK;
@@ -195,7 +251,7 @@ bool writeFresh(const std::string& file, const Entries& values, std::string& why
                                   nullptr) == SQLITE_OK;
     for (auto it = values.begin(); ok && it != values.end(); ++it) {
         sqlite3_bind_text(stmt, 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(stmt, 2, it->second);
+        sqlite3_bind_int64(stmt, 2, it->second);
         ok = sqlite3_step(stmt) == SQLITE_DONE;
         sqlite3_reset(stmt);
     }
@@ -203,18 +259,25 @@ bool writeFresh(const std::string& file, const Entries& values, std::string& why
     ok = ok && exec(db.get(), "COMMIT");
     if (!ok) why = db ? describe(db.get()) : sqlite3_errstr(rc);
     db.reset();
+    if (!ok) removeWithJournal(partial);
+    return ok;
+}
+
+bool putNewInPlace(const std::string& file, std::string& why) {
+    const std::string partial = file + ".new";
     std::error_code ec;
-    if (ok) fs::rename(partial, file, ec);
-    if (ok && ec) {
+    fs::rename(partial, file, ec);
+    if (ec) {
         why = "cannot rename the new file: " + ec.message();
-        ok = false;
-    }
-    if (!ok) {
         removeWithJournal(partial);
         return false;
     }
     syncFolder(fs::path(file).parent_path());
     return true;
+}
+
+bool writeFresh(const std::string& file, const Entries& values, std::string& why) {
+    return writeNew(file, values, why) && putNewInPlace(file, why);
 }
 
 Handle openFresh(const std::string& file, std::string& why) {
@@ -242,6 +305,33 @@ std::string moveAside(const std::string& file) {
     return aside;
 }
 
+std::string latestAside(const std::string& file) {
+    std::error_code ec;
+    std::string latest;
+    fs::file_time_type latestTime{};
+    const std::string prefix = fs::path(file).filename().string() + ".corrupt-";
+    const fs::path folder = fs::path(file).parent_path();
+    for (const auto& entry : fs::directory_iterator(folder.empty() ? "." : folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string n = name.substr(prefix.size());
+        if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto time = entry.last_write_time(ec);
+        if (ec) continue;
+        if (latest.empty() || time > latestTime) {
+            latest = entry.path().string();
+            latestTime = time;
+        }
+    }
+    return latest;
+}
+
+Entries salvageFile(const std::string& file) {
+    int rc = SQLITE_OK;
+    Handle db = openHandle(file, SQLITE_OPEN_READONLY, rc);
+    return rc == SQLITE_OK ? salvage(db.get()) : Entries{};
+}
+
 void removeWithJournal(const std::string& file) {
     std::error_code ec;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(file + suffix, ec);
@@ -254,18 +344,24 @@ Entries salvage(sqlite3* db) {
         "SELECT rowid, key, value FROM entries NOT INDEXED",
         "SELECT rowid, key, value FROM entries NOT INDEXED ORDER BY rowid DESC",
     };
-    // A damaged file has few rows; a loop in a damaged tree must not read for ever.
-    constexpr int kMaxRows = 100000;
-    std::map<std::string, std::pair<sqlite3_int64, int>, std::less<>> found;
+    // A row takes more than four bytes of its page, so a read yielding more rows than a quarter of the
+    // file's bytes goes in circles through a damaged tree.
+    sqlite3_file* handle = nullptr;
+    sqlite3_int64 bytes = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &handle) != SQLITE_OK || !handle ||
+        !handle->pMethods || handle->pMethods->xFileSize(handle, &bytes) != SQLITE_OK)
+        bytes = 0;
+    const sqlite3_int64 maxRows = bytes / 4 + 1;
+    std::map<std::string, std::pair<sqlite3_int64, sqlite3_int64>, std::less<>> found;
     for (const char* sql : kReads) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) continue;
-        for (int n = 0; n < kMaxRows && sqlite3_step(stmt) == SQLITE_ROW; ++n) {
+        for (sqlite3_int64 n = 0; n < maxRows && sqlite3_step(stmt) == SQLITE_ROW; ++n) {
             const auto* key = sqlite3_column_text(stmt, 1);
             if (!key || sqlite3_column_type(stmt, 2) != SQLITE_INTEGER) continue;
             const sqlite3_int64 rowid = sqlite3_column_int64(stmt, 0);
             auto [it, added] = found.try_emplace(reinterpret_cast<const char*>(key), rowid, 0);
-            if (added || rowid >= it->second.first) it->second = {rowid, sqlite3_column_int(stmt, 2)};
+            if (added || rowid >= it->second.first) it->second = {rowid, sqlite3_column_int64(stmt, 2)};
         }
         sqlite3_finalize(stmt);
     }

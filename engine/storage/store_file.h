@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,7 +11,8 @@
 // fresh one atomically, moving a bad one aside.
 namespace eng::storefile {
 
-using Entries = std::map<std::string, int, std::less<>>;
+// The values as the file holds them: 64 bits, so a repair carries a value the game never wrote whole.
+using Entries = std::map<std::string, std::int64_t, std::less<>>;
 using Handle = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
 // Marks our files ("QLRA"), so another program's database found at our path is never written to.
@@ -37,6 +39,11 @@ Opened openExisting(const std::string& file);
 // disk, so a kill or a full disk leaves the old state (or nothing), never an empty or half file.
 bool writeFresh(const std::string& file, const Entries& values, std::string& why);
 
+// The two halves of writeFresh, for a repair that moves the damaged file aside between them: the
+// complete new file "<file>.new" on disk, then renamed over `file`.
+bool writeNew(const std::string& file, const Entries& values, std::string& why);
+bool putNewInPlace(const std::string& file, std::string& why);
+
 // Opens a file that writeFresh has just written.
 Handle openFresh(const std::string& file, std::string& why);
 
@@ -44,11 +51,19 @@ Handle openFresh(const std::string& file, std::string& why);
 // empty when it could not be moved.
 std::string moveAside(const std::string& file);
 
+// The damaged file a repair moved aside most recently ("<file>.corrupt-<n>" last written); empty when
+// there is none.
+std::string latestAside(const std::string& file);
+
+// What salvage gives of a file opened only for reading, so it stays as it is.
+Entries salvageFile(const std::string& file);
+
 // Removes the file with its journal: a store that was never written, or a fresh file left half-made.
 void removeWithJournal(const std::string& file);
 
 // Everything the entries table yields, read several ways so a damaged page costs only its own rows;
-// of a key found twice, the later write (higher rowid) wins.
+// of a key found twice, the later write (higher rowid) wins. Every row is read, however many; a
+// damaged tree that leads in circles is stopped after more rows than the file could hold.
 Entries salvage(sqlite3* db);
 
 // The last error of db in words, with the system's reason when there is one ("disk I/O error: No

@@ -18,78 +18,13 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
+#include "tests/engine/store_file_helpers.h"
 #include "tests/support/harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::string;
-
-constexpr std::pair<const char*, int> kGameEntries[] = {
-    {"temp", 1}, {"temp2", 1}, {"set_language", 4}, {"chack_lock_level", 2}};
-constexpr int kPage = 4096;
-
-Bytes fileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& file, const Bytes& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Error lines logged while it lives.
-class Errors {
-  public:
-    Errors() {
-        sink_ = eng::addLogSink([this](eng::LogLevel level, const std::string& line) {
-            if (level == eng::LogLevel::Error) lines.push_back(line);
-        });
-    }
-    ~Errors() { eng::removeLogSink(sink_); }
-    std::vector<std::string> lines;
-
-  private:
-    int sink_;
-};
-
-void writeGameStore(const fs::path& file) {
-    auto store = eng::KeyValueStore::open(file.string());
-    for (const auto& [key, value] : kGameEntries) store->setInteger(key, value);
-    store->flush();
-}
-
-std::string expectGameEntries(const eng::KeyValueStore& store) {
-    std::string wrong;
-    for (const auto& [key, value] : kGameEntries)
-        if (store.getInteger(key) != value)
-            wrong += std::string(key) + "=" + std::to_string(store.getInteger(key)) + " ";
-    return wrong;
-}
-
-std::string sqliteAnswer(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    std::string out;
-    sqlite3_exec(
-        db, sql,
-        [](void* o, int, char** values, char**) {
-            *static_cast<std::string*>(o) += values[0] ? values[0] : "NULL";
-            return 0;
-        },
-        &out, nullptr);
-    sqlite3_close(db);
-    return out;
-}
-
-// The size of the record header of the key "temp" (serial type 0x15: four letters) in the key index
-// (page 3). SQLite's quick check does not look into the index and every row still reads, but every
-// write fails.
-void damageKeyIndex(Bytes& db) {
-    const std::size_t at = db.find("\x15\x01temp", 2 * kPage);
-    ASSERT_NE(at, Bytes::npos);
-    db[at - 1] ^= 0x04;
-}
+using namespace storetest;
 
 // The rowid of the table's second row (page 2), made larger than the third's.
 void putRowidOutOfOrder(Bytes& db) {
@@ -253,7 +188,7 @@ TEST(StoreFiles, AFirstLaunchKilledAnywhereLeavesNoHalfFile) {
 TEST(StoreFiles, AnotherProgramsDatabaseIsLeftUntouchedAndTheGameKeepsItsOwnBeside) {
     const std::pair<const char*, const char*> cases[] = {
         {"marked as another program's",
-         "PRAGMA application_id=1234; CREATE TABLE entries(key TEXT, value INTEGER);"},
+         "PRAGMA application_id=1234; CREATE TABLE entries(key TEXT, value INTEGER, note TEXT);"},
         {"with tables of its own", "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('shopping');"},
     };
     for (const auto& [name, sql] : cases) {
