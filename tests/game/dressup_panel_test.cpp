@@ -8,6 +8,7 @@
 #include "engine/core/sprite.h"
 #include "tests/game/dressup_player.h"
 #include "tests/game/menu_player.h"
+#include "tests/game/tap_targets.h"
 
 namespace {
 
@@ -144,6 +145,20 @@ TEST_F(DressupPanel, TheArrowsTurnEveryCategorysPagesBothWays) {
     }
     EXPECT_EQ(std::span<const float>(category(Outfit::shoe).panel.roads.openYs)[0], 745);
     EXPECT_EQ(std::span<const float>(category(Outfit::shoe).panel.roads.backInYs)[0], 740);
+}
+
+// One finger puts on one item: on every page of every category no two of the buttons, arrows and
+// thumbnails that show share a point.
+TEST_F(DressupPanel, EverythingThatShowsOnEveryPageIsHitAlone) {
+    for (Outfit c : kTestOrder) {
+        test::openCategory(h, c);
+        for (int page = 0; page < 3; ++page) {
+            SCOPED_TRACE(std::string(category(c).panel.field) + " page " + std::to_string(page % 2));
+            EXPECT_EQ(test::sharedPoints(test::shownTapTargets(*screen)), std::vector<std::string>{});
+            if (page == 0) test::nextPage(h);
+            if (page == 1) test::previousPage(h);
+        }
+    }
 }
 
 TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/game/makeup_player.h"
+#include "tests/game/tap_targets.h"
 
 namespace {
 
@@ -40,27 +41,23 @@ class MakeupPanel : public test::MakeupVisit {
             EXPECT_NEAR(at.y, kSlotYs[n - first], 15.01f) << p.category(c).panel.field << " " << n;
         }
     }
-    // What the panel shows can each be hit alone by a child's finger: no two shown thumbnails, nor a
-    // thumbnail and an arrow, share a point, and each is a good finger wide and high.
+    // What shows can each be hit alone by a child's finger: no two of the screen's buttons, tabs,
+    // arrows and thumbnails share a point, and the panel's thumbnails and arrows are each a good
+    // finger wide and high.
     void expectApartAndBigEnough() const {
-        std::vector<eng::Node*> targets;
+        EXPECT_EQ(test::sharedPoints(test::shownTapTargets(p.screen())), std::vector<std::string>{});
         for (const char* arrow : {"next_button", "back_button"}) {
-            if (onScreen(*h.find(arrow))) targets.push_back(h.find(arrow));
+            const eng::Node* node = h.find(arrow);
+            if (!onScreen(*node)) continue;
+            EXPECT_GE(node->boundingBox().size.width, 90) << arrow;
+            EXPECT_GE(node->boundingBox().size.height, 40) << arrow;
         }
         for (int id = 0; id < Makeup::kCategories; ++id) {
             for (int n = 1; n <= p.category(Makeup::CategoryId(id)).itemCount; ++n) {
-                eng::Node* thumb = p.thumb(Makeup::CategoryId(id), n);
-                if (onScreen(*thumb)) targets.push_back(thumb);
-            }
-        }
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            const eng::Rect box = targets[i]->boundingBox();
-            const bool arrow = i < 2 && targets[i]->name().ends_with("_button");
-            EXPECT_GE(box.size.width, 90) << targets[i]->name();
-            EXPECT_GE(box.size.height, arrow ? 40 : 75) << targets[i]->name();
-            for (std::size_t j = i + 1; j < targets.size(); ++j) {
-                EXPECT_FALSE(box.intersectsRect(targets[j]->boundingBox()))
-                    << targets[i]->name() << " and " << targets[j]->name();
+                const eng::Node* thumb = p.thumb(Makeup::CategoryId(id), n);
+                if (!onScreen(*thumb)) continue;
+                EXPECT_GE(thumb->boundingBox().size.width, 90) << thumb->name();
+                EXPECT_GE(thumb->boundingBox().size.height, 75) << thumb->name();
             }
         }
     }

@@ -28,7 +28,8 @@ int stops(Harness& h) {
 }
 
 // Once the back arrow has come fully onto the screen it overlaps a corner of the steamer on the last
-// page: one touch there turns the panel back and takes the steamer as well.
+// page (by 4 units when the steamer breathes out fully): one touch there turns the panel back and
+// takes the steamer as well.
 TEST(SpaOverlap, ATouchOnTheBackArrowOverTheSteamerTurnsThePanelBackAndTakesTheSteamer) {
     Harness h;
     test::openSpaAt(h, 1);
@@ -46,8 +47,8 @@ TEST(SpaOverlap, ATouchOnTheBackArrowOverTheSteamerTurnsThePanelBackAndTakesTheS
     // The steamer breathes; touch the arrow's corner when the steamer reaches over it.
     const eng::Node* steamer = h.find("panel_tool_14");
     const eng::Rect arrow = back->boundingBox();
-    const eng::Vec2 corner{arrow.maxX() - 4, arrow.minY() + 10};
-    for (int frame = 0; frame < 60 && !screenBox(*steamer).containsPoint(corner - eng::Vec2{3, 0}); ++frame)
+    const eng::Vec2 corner{arrow.maxX() - 2, arrow.minY() + 10};
+    for (int frame = 0; frame < 60 && !screenBox(*steamer).containsPoint(corner - eng::Vec2{1, 0}); ++frame)
         h.frames(1);
     ASSERT_TRUE(screenBox(*steamer).containsPoint(corner));
     test::forget(h);
