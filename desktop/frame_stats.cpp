@@ -54,7 +54,8 @@ int FrameStats::screenIndex() {
 
 void FrameStats::frameUpdated(double seconds) {
     Frame f;
-    f.update = seconds;
+    f.update = std::max(0.0, seconds - answerPending_);
+    answerPending_ = 0;
     f.uploads = uploadsPending_;
     uploadsPending_ = 0;
     f.screen = screenIndex();
@@ -79,6 +80,13 @@ void FrameStats::frameWaiting(bool waiting) {
     waiting_ = waiting && !frames_.empty();
 }
 
+void FrameStats::answerAwaited(double seconds) {
+    answerPending_ += seconds;
+    ++answers_;
+    answerSeconds_ += seconds;
+    longestAnswer_ = std::max(longestAnswer_, seconds);
+}
+
 void FrameStats::texturesUploaded(int count) {
     uploadsPending_ += count;
 }
@@ -91,33 +99,45 @@ std::string FrameStats::report() const {
         updates.push_back(f.update);
         uploads.push_back(f.uploads);
         all.push_back(i);
+        // A frame that was not drawn (headless runs draw only screenshots) took its update alone.
+        totals.push_back(f.update + std::max(0.0, f.draw));
         if (f.draw < 0) continue;
         draws.push_back(f.draw);
-        totals.push_back(f.update + f.draw);
         calls.push_back(f.drawCalls);
         drawn.push_back(i);
     }
     const auto where = [&](const Summary& s) {
         return screens_.empty() ? std::string("-") : screens_[std::size_t(frames_[s.worstAt].screen)];
     };
-    const auto line = [&](const char* what, const std::vector<double>& v,
+    const auto line = [&](const std::string& what, const std::vector<double>& v,
                           const std::vector<std::size_t>& at) {
+        if (v.empty()) return "  " + what + ": none\n";
         const Summary s = summarise(v, at);
-        return std::string("  ") + what + ": median " + ms(s.median) + ", 99th percentile " + ms(s.p99) +
-               ", worst " + ms(s.worst) +
-               (v.empty() ? "" : " (frame " + std::to_string(s.worstAt + 1) + ", " + where(s) + ")") + "\n";
+        return "  " + what + ": median " + ms(s.median) + ", 99th percentile " + ms(s.p99) + ", worst " +
+               ms(s.worst) + " (frame " + std::to_string(s.worstAt + 1) + ", " + where(s) + ")\n";
     };
     std::string out = "quillora stats: " + std::to_string(frames_.size()) + " frames, " +
                       std::to_string(draws.size()) + " drawn\n";
-    out += line("update", updates, all);
-    out += line("draw", draws, drawn);
-    out += line("update + draw", totals, drawn);
+    // Said whenever some frames were not drawn, as headless, where only screenshots are.
+    const std::string everyFrame = frames_.size() == draws.size() ? "" : ", every frame";
+    const std::size_t n = draws.size();
+    out += line("update" + everyFrame, updates, all);
+    if (n == 0)
+        out += "  draw: no frame was drawn\n";
+    else
+        out += line(everyFrame.empty() ? std::string("draw")
+                                       : "draw, " + std::to_string(n) + " drawn frame" + (n == 1 ? "" : "s"),
+                    draws, drawn);
+    out += line("update + draw" + everyFrame, totals, all);
     const Summary c = summarise(calls, drawn), u = summarise(uploads, all);
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "  draw calls per drawn frame: median %.0f, worst %.0f\n"
-                  "  texture uploads per frame: median %.0f, worst %.0f%s\n",
-                  c.median, c.worst, u.median, u.worst,
+    if (n > 0) {
+        std::snprintf(text, sizeof text, "  draw calls per drawn frame: median %.0f, worst %.0f\n", c.median,
+                      c.worst);
+        out += text;
+    }
+    std::snprintf(text, sizeof text, "  texture uploads per frame: median %.0f, worst %.0f%s\n", u.median,
+                  u.worst,
                   uploads.empty() || u.worst == 0
                       ? ""
                       : (" (frame " + std::to_string(u.worstAt + 1) + ", " + where(u) + ")").c_str());
@@ -169,6 +189,9 @@ std::string FrameStats::report() const {
         out += ", median " + ms(w.median) + ", longest " + ms(w.worst) + " (" +
                screens_[std::size_t(waits_[w.worstAt].screen)] + ")";
     out += "\n";
+    if (answers_ > 0)
+        out += "  waits for a person's answer, counted in no frame: " + std::to_string(answers_) + ", " +
+               ms(answerSeconds_) + " in all, the longest " + ms(longestAnswer_) + "\n";
     std::snprintf(text, sizeof text, "  peak memory: %.1f MB\n", peakMemoryMiB());
     out += text;
     if (firstDrawn_ >= 0) out += "  first frame drawn " + ms(firstDrawn_) + " after the start\n";

@@ -24,6 +24,9 @@ class FrameStats {
     // Whether the frame just updated is left open for its images (a window): the wait runs from the
     // start of the call that opened it to the end of the update that closes it, the last picture up.
     void frameWaiting(bool waiting);
+    // The frame being updated waited this long for a person to answer a message box (the leave
+    // question, the parental gate): not counted in its update, reported apart.
+    void answerAwaited(double seconds);
 
     std::string report() const;
 
@@ -48,6 +51,9 @@ class FrameStats {
     std::vector<Wait> waits_;
     bool waiting_ = false;
     std::chrono::steady_clock::time_point waitStart_;
+    double answerPending_ = 0;  // of the frame being updated
+    int answers_ = 0;
+    double answerSeconds_ = 0, longestAnswer_ = 0;
 };
 
 // Peak resident memory of this process in MiB.

@@ -30,8 +30,10 @@ int main(int argc, char** argv) {
     const bool display = named("DISPLAY") || named("WAYLAND_DISPLAY");
     const bool headless = options.headless || !display;
     if (!options.headless && !display) {
-        std::cerr << "quillora: no display (DISPLAY and WAYLAND_DISPLAY are unset), so "
-                  << (options.script.empty() ? "the built-in demo visit" : "the script")
+        const char* what = !options.script.empty()     ? "the script"
+                           : options.monkeySeconds > 0 ? "the random player"
+                                                       : "the built-in demo visit";
+        std::cerr << "quillora: no display (DISPLAY and WAYLAND_DISPLAY are unset), so " << what
                   << " plays headless; give a display to play in a window\n";
     }
     if (options.demo && (!options.script.empty() || options.monkeySeconds > 0)) {

@@ -220,15 +220,27 @@ std::size_t Session::keptAssetBytes() const {
     return (textures_ ? textures_->bytes() : 0) + (audio_ ? audio_->keptBytes() : 0);
 }
 
+// A message box holds the frame until a person answers: --stats counts that time apart.
+template <typename Ask>
+auto Session::awaitingAnswer(Ask ask) -> decltype(ask()) {
+    const auto start = std::chrono::steady_clock::now();
+    auto answer = ask();
+    if (stats_)
+        stats_->answerAwaited(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return answer;
+}
+
 bool Session::askToLeave() {
     if (!window_) return options_.exitAnswer == ExitAnswer::Leave;
-    return eng::sdlAsk("Quillora", "Do you want to leave the game?", "Leave", "Stay");
+    return awaitingAnswer(
+        [] { return eng::sdlAsk("Quillora", "Do you want to leave the game?", "Leave", "Stay"); });
 }
 
 // Headless there is no one to answer, so no link leaves a headless run.
 std::optional<std::string> Session::askGrownUp(const std::string& question) {
     if (!window_) return std::nullopt;
-    return eng::sdlAskDigits("Quillora", question, 3);
+    return awaitingAnswer([&] { return eng::sdlAskDigits("Quillora", question, 3); });
 }
 
 void Session::enterBackground() {

@@ -73,6 +73,8 @@ class Session {
     void endOfFrame(double updateSeconds);
     bool askToLeave();
     std::optional<std::string> askGrownUp(const std::string& question);
+    template <typename Ask>
+    auto awaitingAnswer(Ask ask) -> decltype(ask());
     void drawInto(eng::SdlRenderer& renderer);
 
     Options options_;

@@ -39,22 +39,33 @@ TEST(QuilloraHeadless, WithoutAScriptTheVisitWritesEveryScreenAndAContactSheet) 
     }
 }
 
-// Without a display the program says in one line why it plays headless; asked for headless, it
-// does not.
-TEST(QuilloraHeadless, WithoutADisplayItSaysWhyTheDemoPlaysHeadless) {
+// Without a display the program says in one line why it plays headless, and what plays: the demo
+// visit, the script or the random player; asked for headless, it does not.
+TEST(QuilloraHeadless, WithoutADisplayItSaysWhyAndWhatPlaysHeadless) {
     TempDir dir;
+    dir.write("s.txt", "wait 0.1\n");
     const std::vector<std::string> noDisplay{"DISPLAY=", "WAYLAND_DISPLAY="};
     const std::vector<std::string> args{"--engine-demo", "--out", (dir / "shots").string(), "--data-dir",
                                         dir.path().string()};
-    const auto unasked = runQuillora(args, {}, noDisplay);
-    ASSERT_EQ(unasked.exitCode, 0) << unasked.err;
-    int lines = 0;
-    for (const std::string& l : desktoptest::lines(unasked.err))
-        if (l.find("no display") != std::string::npos) {
-            ++lines;
-            EXPECT_NE(l.find("demo visit plays headless"), std::string::npos) << l;
-        }
-    EXPECT_EQ(lines, 1) << unasked.err;
+    struct Case {
+        std::vector<std::string> extra;
+        const char* said;
+    };
+    for (const Case& c : {Case{{}, "so the built-in demo visit plays headless"},
+                          Case{{"--script", (dir / "s.txt").string()}, "so the script plays headless"},
+                          Case{{"--monkey", "0.5", "--seed", "1"}, "so the random player plays headless"}}) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), c.extra.begin(), c.extra.end());
+        const auto unasked = runQuillora(all, {}, noDisplay);
+        ASSERT_EQ(unasked.exitCode, 0) << unasked.err;
+        int lines = 0;
+        for (const std::string& l : desktoptest::lines(unasked.err))
+            if (l.find("no display") != std::string::npos) {
+                ++lines;
+                EXPECT_NE(l.find(c.said), std::string::npos) << l;
+            }
+        EXPECT_EQ(lines, 1) << unasked.err;
+    }
 
     std::vector<std::string> asked = args;
     asked.insert(asked.begin(), "--headless");

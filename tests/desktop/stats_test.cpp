@@ -7,6 +7,7 @@
 
 #include <regex>
 
+#include "desktop/frame_stats.h"
 #include "desktop/trace_file.h"
 #include "run_program.h"
 
@@ -26,14 +27,22 @@ TEST(QuilloraStats, ARunEndsAfterItsFramesAndReportsTimesCallsUploadsAndMemory) 
     // 2 s of waiting is 120 frames; the screenshot is drawn once; the limit is not reached.
     EXPECT_NE(r.err.find("quillora stats: 120 frames, 1 drawn"), std::string::npos) << r.err;
     for (const char* part :
-         {"update: median ", "draw: median ", "99th percentile ", "texture uploads per frame",
+         {"update, every frame: median ", "draw, 1 drawn frame: median ",
+          "update + draw, every frame: median ", "99th percentile ", "texture uploads per frame",
           "draw calls per drawn frame", "peak memory: ", "first frame drawn ",
           // Headless, images decode as they are asked for: no frame ever waits.
           "waits for images, the last picture up: 0\n"})
         EXPECT_NE(r.err.find(part), std::string::npos) << part << " missing:\n" << r.err;
     // The worst frame names its screen: the menu was built before the first frame, so it is the menu.
-    EXPECT_TRUE(std::regex_search(r.err, std::regex(R"(update: .*worst [0-9.]+ ms \(frame [0-9]+, \w+\))")))
+    std::smatch update, total;
+    ASSERT_TRUE(std::regex_search(
+        r.err, update, std::regex(R"(update, every frame: .*worst ([0-9.]+) ms \(frame [0-9]+, \w+\))")))
         << r.err;
+    // Every frame counts, drawn or not: no frame's update and draw together take less than its update.
+    ASSERT_TRUE(
+        std::regex_search(r.err, total, std::regex(R"(update \+ draw, every frame: .*worst ([0-9.]+) ms)")))
+        << r.err;
+    EXPECT_GE(std::stod(total[1]), std::stod(update[1])) << r.err;
 
     const auto limited = runQuillora({"--headless", "--stats", "--frames", "30", "--script",
                                       (dir / "s.txt").string(), "--data-dir", dir.path().string()});
@@ -48,6 +57,30 @@ TEST(QuilloraStats, WithoutTheFlagNothingIsPrinted) {
         runQuillora({"--headless", "--script", (dir / "s.txt").string(), "--data-dir", dir.path().string()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err.find("quillora stats"), std::string::npos) << r.err;
+}
+
+// The figures say what they measure: a window's frames are all drawn; the time a message box waits
+// for a person (the leave question) is no frame's, and is told apart.
+TEST(QuilloraStats, TheTimeAMessageBoxWaitsForAnAnswerIsNoFramesTime) {
+    desktop::FrameStats stats;
+    stats.setScreen("HelloWorld");
+    for (int i = 0; i < 9; ++i) {
+        stats.frameUpdated(0.002);
+        stats.frameDrawn(0.003, 5);
+    }
+    // The back key's frame asks whether to leave; the person answers after 1.7 s.
+    stats.answerAwaited(1.7);
+    stats.frameUpdated(1.704);
+    stats.frameDrawn(0.003, 5);
+    const std::string report = stats.report();
+    for (const char* line :
+         {"quillora stats: 10 frames, 10 drawn\n",
+          "  update: median 2.00 ms, 99th percentile 4.00 ms, worst 4.00 ms (frame 10, HelloWorld)\n",
+          "  update + draw: median 5.00 ms, 99th percentile 7.00 ms, worst 7.00 ms (frame 10, HelloWorld)\n",
+          "  frames over 16.7 ms: 0\n",
+          "  waits for a person's answer, counted in no frame: 1, 1700.00 ms in all, the longest 1700.00 "
+          "ms\n"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "missing:\n" << report;
 }
 
 TEST(TraceFile, LinesWaitForTheFlushAndACrashStillWritesThem) {
