@@ -22,7 +22,7 @@ struct Options {
     std::string trace;     // JSON lines file, empty for none
     std::string dump;      // scene tree written at the end of the run, "-" for standard output
     std::string dataDir;   // empty: SDL's per-user folder
-    std::string assets;    // empty: the build's asset folder, then "assets" beside the program
+    std::string assets;    // empty: share/quillora beside the program's bin/, then the build tree's assets
     std::string language;  // empty: from the system locale
     std::string screen;    // first screen instead of the loading screen, empty for the usual start
     std::string outDir = "quillora-demo";  // where the built-in demo writes its screenshots

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <random>
 
+#include "desktop/asset_folder.h"
 #include "desktop/engine_demo.h"
 #include "desktop/pictures_folder.h"
 #include "desktop/screens.h"
@@ -38,12 +39,6 @@ namespace {
 constexpr eng::Color4B kClear{0, 0, 0, 255};
 // Two keep a screen's images decoding on a small phone-sized machine without starving the frame loop.
 constexpr int kDecoderThreads = 2;
-
-std::string assetRoot(const Options& o) {
-    if (!o.assets.empty()) return o.assets;
-    if (fs::is_directory(QUILLORA_ASSET_DIR)) return QUILLORA_ASSET_DIR;
-    return eng::sdlBasePath() + "assets";
-}
 
 // Two lowercase letters from a locale such as "de_DE.UTF-8"; empty for "C", "POSIX" or nothing.
 std::string languageOf(const std::string& locale) {
@@ -77,6 +72,13 @@ Session::~Session() {
 }
 
 bool Session::open(bool headless) {
+    // Without its files the game would play on blank screens: nothing is started or written.
+    std::string problem;
+    const std::string assets = findAssets(options_.assets, eng::sdlBasePath(), problem);
+    if (assets.empty()) {
+        std::cerr << "quillora: " << problem << "\n";
+        return false;
+    }
     eng::setLogToStderr(options_.verbose);
     // A damaged file, a saved game that cannot be written: the player is told without asking for
     // --verbose (which mirrors every line itself).
@@ -108,7 +110,7 @@ bool Session::open(bool headless) {
             stats_->setScreen((moving ? "to " : "") + e.text.substr(space + 1));
         });
     }
-    eng::Assets::setRoot(assetRoot(options_));
+    eng::Assets::setRoot(assets);
     // A seed from the system is still known, so a recording can name it.
     seed_ = options_.seed ? *options_.seed
                           : (std::uint64_t(std::random_device{}()) << 32) | std::random_device{}();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: setup.sh play|test   (test adds the test tools: GoogleTest, Xvfb, the JDK, …)
+# Usage: setup.sh play|test   (test adds the test tools: GoogleTest, Xvfb, the JDK, the Debian package
+# tools and the validators of the menu entry and the software centre's description, …)
 set -euo pipefail
 
 build_packages=(
@@ -14,6 +15,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   openjdk-17-jdk-headless xvfb xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
+  dpkg-dev file desktop-file-utils appstream
 )
 
 packages=("${build_packages[@]}")

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Builds the game's asset package from assets/ into an output folder, incrementally and in parallel.
 
-Usage: build_assets.py --out DIR [--jobs N] [--contact-sheet]
-The contact sheet (every image with its name, for review) goes beside DIR, never into it.
+Usage: build_assets.py --out DIR [--jobs N] [--icons ICON_DIR] [--contact-sheet]
+The contact sheet (every image with its name, for review) goes beside DIR, never into it; the
+program's icon for the desktop's menus goes into ICON_DIR (a hicolor theme tree), not DIR.
 """
 
 import argparse
@@ -55,6 +56,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True, help="output folder of the asset package")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--icons", help="also render the desktop icon into this folder")
     parser.add_argument("--contact-sheet", action="store_true", help="also write ../contact-sheet.png")
     args = parser.parse_args()
 
@@ -74,6 +76,10 @@ def main():
             continue
         print(f"{kind}: {len(rows)} entries", flush=True)
         module.build(rows, out_dir, manifest.ASSET_SRC, args.jobs)
+    if args.icons:
+        from assets import icons
+
+        icons.build(os.path.abspath(args.icons), manifest.ASSET_SRC)
     print(f"assets: done in {time.monotonic() - started:.1f} s")
     if args.contact_sheet:
         images = [e for e in entries if e.kind == "image"]
