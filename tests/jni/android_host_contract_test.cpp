@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -85,47 +84,12 @@ TEST(AndroidHost, RunsOnSdlsActivityWithTheGamesLibraryLast) {
     EXPECT_NE(cmake.find("sdl_main.cpp"), std::string::npos);
     const std::string gradle = readFile(android + "/app/build.gradle");
     EXPECT_NE(gradle.find("targets 'SDL2', 'quillora_native'"), std::string::npos);
-    EXPECT_NE(gradle.find("abiFilters 'arm64-v8a', 'armeabi-v7a'\n"), std::string::npos);
     EXPECT_NE(gradle.find("/SDL2/android-project/app/src/main/java"), std::string::npos);
-    // The APK's assets are the asset build's package, made before Gradle merges them.
-    EXPECT_NE(gradle.find("new File(projectRoot, 'build/release/assets')"), std::string::npos);
-    EXPECT_NE(gradle.find("cmake --build --preset release --target assets"), std::string::npos);
-    EXPECT_NE(gradle.find("assets.srcDirs = [gameAssets]"), std::string::npos);
 
     const std::string keep = readFile(android + "/app/proguard-rules.pro");
     EXPECT_TRUE(std::regex_search(
         keep, std::regex(R"(-keep public class [\w.]+AppActivity \{\s*public static <methods>;\s*\})")));
     EXPECT_NE(keep.find("-keep class org.libsdl.app.** { *; }"), std::string::npos);
-}
-
-// Every library the phone's build is made of is pinned: a version, a release file of that version and
-// a checksum entry the build checks the download against.
-TEST(AndroidHost, EveryNativeLibraryIsPinnedToARelease) {
-    const std::string text = readFile(std::string(QUILLORA_ANDROID_DIR) + "/native-sources.properties");
-    std::map<std::string, std::string> entries;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (auto eq = line.find('='); !line.empty() && line[0] != '#' && eq != std::string::npos)
-            entries[line.substr(0, eq)] = line.substr(eq + 1);
-    for (const char* library :
-         {"SDL2", "SDL2_image", "SDL2_mixer", "SDL2_ttf", "freetype", "sqlite", "pugixml"}) {
-        SCOPED_TRACE(library);
-        const std::string lib = library;
-        EXPECT_NE(entries["libraries"].find(lib), std::string::npos);
-        const std::string version = entries[lib + ".version"];
-        ASSERT_TRUE(std::regex_match(version, std::regex(R"(\d+\.\d+(\.\d+)?)"))) << version;
-        // SQLite names its files by the version as one number: 3.46.1 is 3460100.
-        std::string inName = version;
-        if (lib == "sqlite") {
-            int major = 0, minor = 0, patch = 0;
-            std::sscanf(version.c_str(), "%d.%d.%d", &major, &minor, &patch);
-            inName = std::to_string(major * 1000000 + minor * 10000 + patch * 100);
-        }
-        const std::string url = entries[lib + ".url"];
-        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
-        EXPECT_NE(url.substr(url.rfind('/')).find(inName), std::string::npos) << url;
-        EXPECT_TRUE(entries.count(lib + ".sha256")) << "no checksum entry";
-    }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ foreach(lib SDL2 SDL2_image SDL2_mixer SDL2_ttf)
   if(NOT TARGET ${lib}::${lib})
     add_library(${lib}::${lib} ALIAS ${lib})
   endif()
-  target_include_directories(${lib} INTERFACE ${sdl_headers})
+  target_include_directories(${lib} INTERFACE $<BUILD_INTERFACE:${sdl_headers}>)
 endforeach()
 
 # SQLite: the amalgamation.
