@@ -4,15 +4,7 @@
 # folders fetchNativeSources fills. The desktop compiler stands in for the NDK's, the JDK's jni.h for
 # the NDK's.
 # Arguments: TREE (android/app/src/main/cpp), OUT (a build folder), JNI_INCLUDES ("|"-separated),
-# DEBIAN_SOURCES (where scripts/setup.sh test downloads the source packages; the user's cache folder
-# unless given).
-if(NOT DEBIAN_SOURCES)
-  if(DEFINED ENV{XDG_CACHE_HOME})
-    set(DEBIAN_SOURCES $ENV{XDG_CACHE_HOME}/quillora/debian-sources)
-  else()
-    set(DEBIAN_SOURCES $ENV{HOME}/.cache/quillora/debian-sources)
-  endif()
-endif()
+# DEBIAN_SOURCES (where scripts/setup.sh test downloads the source packages).
 string(REPLACE "|" ";" includes "${JNI_INCLUDES}")
 set(flags "")
 foreach(dir IN LISTS includes)
@@ -89,17 +81,15 @@ if(NOT configured EQUAL 0)
   fail("the Android native tree does not configure with the libraries' sources")
 endif()
 
-# A newer compiler's new warning must not stop a user's build: nothing of the phone's library or of the
-# libraries it is built from is compiled with -Werror.
+# A newer compiler's new warning must not stop a user's build: nothing of the tree, the game and engine
+# inside it or the libraries it is built from is compiled with -Werror.
 file(READ ${OUT}/build/compile_commands.json commands)
 string(JSON count LENGTH ${commands})
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
-  string(JSON file GET ${commands} ${i} file)
   string(JSON command GET ${commands} ${i} command)
-  string(FIND "${file}" "${TREE}/" in_tree)
-  string(FIND "${file}" "${sources}/" in_sources)
-  if((in_tree EQUAL 0 OR in_sources EQUAL 0) AND command MATCHES "-Werror")
+  if(command MATCHES "-Werror")
+    string(JSON file GET ${commands} ${i} file)
     fail("${file} is compiled with -Werror")
   endif()
 endforeach()
