@@ -9,6 +9,7 @@
 
 #include "desktop/echo.h"
 #include "desktop/screens.h"
+#include "game/screens/device_titles.h"
 
 namespace desktop {
 
@@ -22,7 +23,21 @@ struct Flag {
     const char* help;
     // Stores the argument; returns an error text, empty when it was accepted.
     std::function<std::string(Options&, const std::string&)> apply;
+    const char* shortName = nullptr;  // such as -h, or none
 };
+
+// The codes --language takes: the device languages the main menu has a title for.
+std::string languageCodes() {
+    std::string codes;
+    for (const DeviceTitle& t : kDeviceTitles) codes += (codes.empty() ? "" : ", ") + std::string(t.language);
+    return codes;
+}
+
+bool isLanguageCode(const std::string& value) {
+    for (const DeviceTitle& t : kDeviceTitles)
+        if (value == t.language) return true;
+    return false;
+}
 
 std::string setText(std::string& field, const std::string& value) {
     if (value.empty()) return "needs a non-empty value";
@@ -114,9 +129,13 @@ const std::vector<Flag>& flags() {
         {"--assets", "DIR", "load images, sounds and fonts from DIR",
          // A mistyped folder would otherwise give a silent, blank game.
          [](Options& o, const std::string& v) { return setPath(o.assets, v, Want::Folder); }},
-        {"--language", "CODE", "two-letter language of the device (default: from the system locale)",
+        {"--language", "CODE",
+         "two-letter language of the device (see below; default: from the system locale)",
          [](Options& o, const std::string& v) {
-             if (v.size() < 2 || v.size() > 3) return std::string("needs a language code such as en or de");
+             // Any other language would show the English title: a mistyped code says so instead.
+             if (!isLanguageCode(v))
+                 return "must be one of " + languageCodes() +
+                        " (any other device language shows the English title)";
              o.language = v;
              return std::string{};
          }},
@@ -159,7 +178,7 @@ const std::vector<Flag>& flags() {
         {"--verbose", nullptr, "copy every log line to standard error",
          [](Options& o, const std::string&) { return (o.verbose = true, std::string{}); }},
         {"--help", nullptr, "show this list",
-         [](Options& o, const std::string&) { return (o.help = true, std::string{}); }},
+         [](Options& o, const std::string&) { return (o.help = true, std::string{}); }, "-h"},
     };
     return table;
 }
@@ -172,7 +191,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         const Flag* flag = nullptr;
         for (const Flag& f : flags())
-            if (arg == f.name) flag = &f;
+            if (arg == f.name || (f.shortName && arg == f.shortName)) flag = &f;
         if (!flag) {
             result.error = "unknown flag " + echoed(arg) + " (see --help)";
             return result;
@@ -203,7 +222,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 std::string helpText() {
     std::string text = "usage: quillora [flags]\n\n";
     for (const Flag& f : flags()) {
-        std::string left = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : "");
+        std::string left = std::string("  ") + (f.shortName ? std::string(f.shortName) + ", " : "") + f.name +
+                           (f.argument ? std::string(" ") + f.argument : "");
         left.resize(std::max<std::size_t>(left.size() + 2, 30), ' ');
         text += left + f.help + "\n";
     }
@@ -215,7 +235,7 @@ std::string helpText() {
         "In the window a script plays at real speed and skips its shot lines (screenshots are headless).\n"
         "Headless with no script (or no display at all) plays the built-in demo visit.\n"
         "Screens for --screen: " +
-        firstScreenNames() + ".\n";
+        firstScreenNames() + ".\nLanguages for --language: " + languageCodes() + ".\n";
     return text;
 }
 

@@ -11,6 +11,7 @@
 #include "game/app/game_state.h"
 #include "game/bridge/admob_helper.h"
 #include "game/screens/baby_setting_panel.h"
+#include "game/screens/device_titles.h"
 #include "game/screens/language_selection.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/pulse.h"
@@ -18,21 +19,10 @@
 
 namespace {
 
-struct DeviceTitle {
-    const char* language;
-    int title;
-};
-
-// Titles 6 and 7 have no device language: only a choice in the popup shows them.
-constexpr DeviceTitle kDeviceTitles[] = {
-    {"ar", 1}, {"zh", 2}, {"en", 3}, {"fr", 4}, {"de", 5}, {"ja", 8}, {"ko", 9}, {"ru", 10}, {"es", 11},
-};
-constexpr int kDefaultTitle = 3;
-
 int deviceTitle(const std::string& language) {
     for (const DeviceTitle& t : kDeviceTitles)
         if (language == t.language) return t.title;
-    return kDefaultTitle;
+    return kDefaultDeviceTitle;
 }
 
 bool isStoredLanguage(int value) {
