@@ -222,7 +222,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 std::string helpText() {
     std::string text = "usage: quillora [flags]\n\n";
     for (const Flag& f : flags()) {
-        std::string left = std::string("  ") + (f.shortName ? std::string(f.shortName) + ", " : "") + f.name +
+        std::string left = std::string("  ") + f.name + (f.shortName ? std::string(", ") + f.shortName : "") +
                            (f.argument ? std::string(" ") + f.argument : "");
         left.resize(std::max<std::size_t>(left.size() + 2, 30), ' ');
         text += left + f.help + "\n";

@@ -86,11 +86,17 @@ bool Session::open(bool headless) {
         problemSink_ = eng::addLogSink([](eng::LogLevel level, const std::string& line) {
             if (level != eng::LogLevel::Debug) std::cerr << "quillora: " << line << "\n";
         });
-    // The built-in visit keeps its trace beside its screenshots.
-    if (headless && options_.script.empty() && options_.monkeySeconds <= 0 && options_.trace.empty()) {
+    // The built-in visit writes its screenshots to its folder, and keeps its trace beside them.
+    if (headless && options_.script.empty() && options_.monkeySeconds <= 0) {
         std::error_code ec;
         fs::create_directories(options_.outDir, ec);
-        options_.trace = (fs::path(options_.outDir) / "trace.jsonl").string();
+        if (ec) {
+            std::cerr << "quillora: cannot make the folder for the demo's screenshots "
+                      << fullPath(options_.outDir) << " (" << ec.message()
+                      << "); choose another with --out\n";
+            return false;
+        }
+        if (options_.trace.empty()) options_.trace = (fs::path(options_.outDir) / "trace.jsonl").string();
     }
     if (!options_.trace.empty()) {
         if (!traceFile_.open(options_.trace)) {
@@ -167,10 +173,9 @@ bool Session::open(bool headless) {
     store_ = !dataDir.empty()        ? eng::KeyValueStore::open((dataDir / "quillora.db").string())
              : options_.startEntries ? eng::KeyValueStore::inMemory(*options_.startEntries)
                                      : eng::KeyValueStore::inMemory();
+    // The store has said what is wrong, and that it keeps the game in memory: this says what to do.
     if (!dataDir.empty() && !store_->isPersistent())
-        std::cerr << "quillora: the saved game cannot be kept in " << dataDir.string()
-                  << " (see above); the game plays on with its progress in memory. Choose another folder "
-                     "with --data-dir.\n";
+        std::cerr << "quillora: to keep the saved game, give --data-dir a folder this user can write\n";
     // A replay given a folder of its own starts from the recorded entries all the same.
     if (!dataDir.empty() && options_.startEntries)
         for (const auto& [key, value] : *options_.startEntries) store_->setInteger(key, value);

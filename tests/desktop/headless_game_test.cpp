@@ -93,8 +93,13 @@ TEST(QuilloraHeadless, AFolderThatCannotKeepTheGameIsSaidAndThePlayGoesOn) {
     const auto r = runQuillora({"--headless", "--data-dir", (dir / "file" / "saves").string(), "--script",
                                 (dir / "s.txt").string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("cannot be kept in " + (dir / "file" / "saves").string()), std::string::npos)
-        << r.err;
+    // Said once, with what to do.
+    int named = 0;
+    for (const std::string& l : desktoptest::lines(r.err))
+        named += l.find((dir / "file" / "saves").string() + " cannot be created") != std::string::npos;
+    EXPECT_EQ(named, 1) << r.err;
+    EXPECT_EQ(desktoptest::lines(r.err).size(), 2u) << r.err;
+    EXPECT_NE(r.err.find("give --data-dir a folder this user can write"), std::string::npos) << r.err;
 }
 
 TEST(QuilloraHeadless, BackKeyOnTheLoadingScreenAsksAndTheAnswerDecides) {
