@@ -54,32 +54,39 @@ need_entry=false
 if [ ${#missing_sources[@]} -gt 0 ] && [ ! -f "$source_list" ]; then need_entry=true; fi
 [ ${#missing[@]} -eq 0 ] && [ ${#missing_sources[@]} -eq 0 ] && exit 0
 
+# Names what is missing and what to ask an administrator for, then stops.
+ask_an_administrator() {
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "These Debian packages are missing and $1: ${missing[*]}" >&2
+    echo "Ask an administrator to run: apt-get install ${missing[*]}" >&2
+  fi
+  if $need_entry; then
+    echo "Debian's source packages need a deb-src entry: ask an administrator to write $source_list as:" >&2
+    echo "$source_entry" >&2
+    echo "and to run: apt-get update" >&2
+  fi
+  exit 1
+}
+
 if [ ${#missing[@]} -gt 0 ] || $need_entry; then
   if [ "$(id -u)" -eq 0 ]; then
     as_root=()
   elif command -v sudo >/dev/null 2>&1; then
     as_root=(sudo)
   else
-    if [ ${#missing[@]} -gt 0 ]; then
-      echo "These Debian packages are missing and this user cannot install them: ${missing[*]}" >&2
-      echo "Ask an administrator to run: apt-get install ${missing[*]}" >&2
-    fi
-    if $need_entry; then
-      echo "Debian's source packages need a deb-src entry: ask an administrator to write $source_list as:" >&2
-      echo "$source_entry" >&2
-      echo "and to run: apt-get update" >&2
-    fi
-    exit 1
+    ask_an_administrator "this user cannot install them"
   fi
   export DEBIAN_FRONTEND=noninteractive
+  # sudo refused (a password no one gives, a user outside the sudoers) ends with the names too.
+  failed="could not be installed (see above)"
   if $need_entry; then
     echo "Adding Debian's source entry $source_list"
-    echo "$source_entry" | "${as_root[@]}" tee "$source_list" >/dev/null
+    echo "$source_entry" | "${as_root[@]}" tee "$source_list" >/dev/null || ask_an_administrator "$failed"
   fi
-  "${as_root[@]}" apt-get update -q
+  "${as_root[@]}" apt-get update -q || ask_an_administrator "$failed"
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing missing Debian packages: ${missing[*]}"
-    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || ask_an_administrator "$failed"
   fi
 fi
 
