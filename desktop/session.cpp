@@ -190,8 +190,10 @@ bool Session::open(bool headless) {
     services.renderer = nullptr;
     stage_ = std::make_unique<eng::Stage>(services);
     stage_->setFrameEndListener([this](double update) { endOfFrame(update); });
-    // Headless, the game makes its own view; a window's view is the window's size.
-    if (window_) stage_->setView(std::make_unique<eng::View>("quillora", window_->size()));
+    // Headless, the game makes its own view; a window's view is the window's size, showing the canvas as
+    // the window draws it.
+    if (window_)
+        stage_->setView(std::make_unique<eng::View>("quillora", window_->size(), window_->renderer().fit()));
 
     if (!options_.record.empty()) {
         recorder_ = Recorder::open(options_.record,

@@ -277,9 +277,11 @@ Size Stage::canvasSize() {
 
 Vec2 Stage::viewToCanvas(Vec2 p) const {
     const Size design = visibleSize();
-    const Size frame = view_ ? view_->frameSize() : design;
-    if (frame.width <= 0 || frame.height <= 0) return {};
-    return {p.x * design.width / frame.width, design.height - p.y * design.height / frame.height};
+    // A point on the bars beside a letterboxed canvas lands outside the canvas, where nothing is hit.
+    const Rect shown = view_ ? view_->canvasRect() : Rect{0, 0, design.width, design.height};
+    if (shown.size.width <= 0 || shown.size.height <= 0) return {};
+    return {(p.x - shown.origin.x) * design.width / shown.size.width,
+            design.height - (p.y - shown.origin.y) * design.height / shown.size.height};
 }
 
 void Stage::touchInView(TouchPhase phase, Vec2 viewPoint) {

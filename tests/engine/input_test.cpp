@@ -241,3 +241,38 @@ TEST_F(Input, ViewPixelsMapOntoTheCanvasWithExactFit) {
 }
 
 }  // namespace
+
+// A letterboxed view keeps the canvas at 3:4, as large as fits and centred on whole pixels; touches
+// follow it, and a touch on a bar lands outside the canvas.
+TEST_F(Input, ALetterboxedViewCentresTheCanvasAndTouchesFollowIt) {
+    struct Case {
+        eng::Size frame;
+        eng::Rect shown;
+        eng::Vec2 touch;  // window pixels of canvas (384, 200), the play button
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {555, 0, 810, 1080}, {960, 869.0625f}},  // a wide monitor, full screen
+        {{1200, 600}, {375, 0, 450, 600}, {600, 482.8125f}},    // a wide window
+        {{600, 1000}, {0, 100, 600, 800}, {300, 743.75f}},      // a tall one: bars above and below
+        {{768, 1024}, {0, 0, 768, 1024}, {384, 824}},           // the canvas's own shape: no bars
+        {{641, 480}, {140, 0, 360, 480}, {320, 386.25f}},       // odd sizes round to whole pixels
+    };
+    addTouchLayer(*scene, "screen");
+    for (const Case& c : cases) {
+        h.stage().setView(std::make_unique<eng::View>("test", c.frame, eng::FrameFit::Letterbox));
+        const eng::Rect shown = h.stage().view()->canvasRect();
+        EXPECT_EQ(shown.origin, c.shown.origin) << c.frame.width << "x" << c.frame.height;
+        EXPECT_EQ(shown.size, c.shown.size) << c.frame.width << "x" << c.frame.height;
+        const eng::Vec2 p = h.stage().viewToCanvas(c.touch);
+        EXPECT_NEAR(p.x, 384, 0.01) << c.frame.width << "x" << c.frame.height;
+        EXPECT_NEAR(p.y, 200, 0.01) << c.frame.width << "x" << c.frame.height;
+    }
+    // The left bar of the wide monitor and the top bar of the tall window.
+    h.stage().setView(std::make_unique<eng::View>("test", eng::Size{1920, 1080}, eng::FrameFit::Letterbox));
+    EXPECT_LT(h.stage().viewToCanvas({100, 540}).x, 0);
+    h.stage().setView(std::make_unique<eng::View>("test", eng::Size{600, 1000}, eng::FrameFit::Letterbox));
+    EXPECT_GT(h.stage().viewToCanvas({300, 50}).y, 1024);
+    // A phone's view stretches the canvas over the whole frame.
+    h.stage().setView(std::make_unique<eng::View>("test", eng::Size{1080, 1920}));
+    EXPECT_EQ(h.stage().view()->canvasRect().size, (eng::Size{1080, 1920}));
+}

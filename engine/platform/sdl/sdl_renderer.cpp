@@ -56,20 +56,22 @@ std::shared_ptr<Texture> SdlRenderer::wrap(SDL_Texture* texture, std::string nam
 }
 
 // The canvas-to-pixel scale of the current target, read when the target changes (and once per frame
-// for the window, which may have been resized), not for every quad.
+// for the window, which may have been resized), not for every quad. On the window or surface the
+// canvas is drawn in a viewport: SDL clips to it and places the canvas's corner there.
 void SdlRenderer::readTargetSize() {
-    float w = 0, h = 0;
     if (!targets_.empty()) {
-        w = float(targets_.back()->width);
-        h = float(targets_.back()->height);
-    } else {
-        int pw = 0, ph = 0;
-        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-        w = float(pw);
-        h = float(ph);
+        kx_ = float(targets_.back()->width) / canvas_.width;
+        ky_ = float(targets_.back()->height) / canvas_.height;
+        return;
     }
-    kx_ = w / canvas_.width;
-    ky_ = h / canvas_.height;
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    const Rect shown = canvasInFrame({float(pw), float(ph)}, canvas_, fit_);
+    const SDL_Rect viewport{int(shown.origin.x), int(shown.origin.y), int(shown.size.width),
+                            int(shown.size.height)};
+    SDL_RenderSetViewport(renderer_, &viewport);
+    kx_ = shown.size.width / canvas_.width;
+    ky_ = shown.size.height / canvas_.height;
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
@@ -114,9 +116,12 @@ void SdlRenderer::warmUp() {
 
 bool SdlRenderer::savePng(const std::string& path) {
     flush();
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
-        logError("cannot save %s: %s", path.c_str(), SDL_GetError());
+    // SDL reads the viewport: the canvas without the bars beside it.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const int w = viewport.w, h = viewport.h;
+    if (w <= 0 || h <= 0) {
+        logError("cannot save %s: the canvas has no size on the output", path.c_str());
         return false;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -5,6 +5,7 @@
 
 #include "engine/gfx/renderer.h"
 #include "engine/stage/stage_config.h"
+#include "engine/stage/view.h"
 
 struct SDL_FRect;
 struct SDL_Renderer;
@@ -14,11 +15,12 @@ struct SDL_Vertex;
 namespace eng {
 
 // The engine's renderer over an SDL_Renderer (window or software surface). The design canvas
-// (y up) is mapped onto the current target (y down) with exact fit; quads go through SDL_RenderGeometry
-// so rotation, scale and parent transforms are drawn as they are, not approximated, and consecutive
-// quads and triangles of one texture and blend mode go in one call. On the software renderer upright
-// quads are copied or filled instead (the same pixels, far quicker), and large textured triangles are
-// split so SDL's filler draws them right (software_triangles.h).
+// (y up) is mapped onto the current target (y down): a texture target whole, the window or surface as
+// its fit says (stretched, or letterboxed in the viewport, with bars of the frame's clear colour); quads go
+// through SDL_RenderGeometry so rotation, scale and parent transforms are drawn as they are, not
+// approximated, and consecutive quads and triangles of one texture and blend mode go in one call. On the
+// software renderer upright quads are copied or filled instead (the same pixels, far quicker), and large
+// textured triangles are split so SDL's filler draws them right (software_triangles.h).
 class SdlRenderer : public Renderer {
   public:
     // Does not own the SDL renderer.
@@ -27,8 +29,8 @@ class SdlRenderer : public Renderer {
 
     void beginFrame(Color4B clear) override;
     void endFrame() override;
-    // Saves what has been drawn since beginFrame as a PNG of the output's size; false (after an error
-    // log line) when it cannot be read back or written.
+    // Saves what has been drawn on the canvas since beginFrame as a PNG of its size on the output; false
+    // (after an error log line) when it cannot be read back or written.
     bool savePng(const std::string& path);
     void drawTexture(const Texture& texture, const Rect& src, Size contentSize,
                      const AffineTransform& transform, Color4B tint, BlendMode blend) override;
@@ -52,6 +54,10 @@ class SdlRenderer : public Renderer {
     int drawCalls() const { return counts_.drawCalls; }
 
     SDL_Renderer* sdl() const { return renderer_; }
+    // How the window or surface shows the canvas (stretched unless told); the stage's view must say the
+    // same so that touches land where things are drawn.
+    void setFit(FrameFit fit) { fit_ = fit; }
+    FrameFit fit() const { return fit_; }
     // Present after each frame (windows); a software surface is read instead.
     void setPresents(bool on) { presents_ = on; }
 
@@ -84,6 +90,7 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* renderer_;
     Size canvas_;
     bool presents_ = true;
+    FrameFit fit_ = FrameFit::Stretch;
     std::vector<std::shared_ptr<Texture>> targets_;     // pushed, innermost last
     std::vector<std::shared_ptr<Texture>> ownTargets_;  // made by createTarget, in use or spare
     bool software_ = false;

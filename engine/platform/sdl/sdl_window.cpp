@@ -50,7 +50,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const std::
     const int width = height * 3 / 4;
     std::unique_ptr<SdlWindow> w =
         create(title, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (w) setIcon(w->window_, iconPath);
+    if (!w) return nullptr;
+    setIcon(w->window_, iconPath);
+    // Resized or full screen on a wide monitor, the canvas keeps its shape.
+    w->renderer_->setFit(FrameFit::Letterbox);
     return w;
 }
 

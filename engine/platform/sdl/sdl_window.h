@@ -14,8 +14,9 @@ namespace eng {
 
 class Stage;
 
-// The desktop window: 3:4, fitting the screen, resizable, with its own renderer (accelerated where
-// available, software otherwise).
+// The desktop window: 3:4, fitting the screen, resizable, the canvas letterboxed in it at any size,
+// with its own renderer (accelerated where available, software otherwise). A phone's window stretches
+// the canvas over its whole screen.
 class SdlWindow {
   public:
     // Null (after an error log line) when no window can be opened, also when no display can be reached
