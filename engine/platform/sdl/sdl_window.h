@@ -32,6 +32,7 @@ class SdlWindow {
     SdlRenderer& renderer() { return *renderer_; }
     // Window size in the units of mouse events.
     Size size() const;
+    // Full screen on and off; where no window manager runs, the window itself covers the display.
     void toggleFullscreen();
     // Hands every pending event to the stage, waiting up to waitMs for the first one (0: no wait).
     // The requests of all handled events are merged; of minimised and restored only the later counts.
@@ -49,6 +50,10 @@ class SdlWindow {
     std::unique_ptr<SdlRenderer> renderer_;
     TouchState touch_;
     bool fullscreen_ = false;
+    bool coversDisplay_ = false;  // full screen made by the window itself
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // where it was before it covered the display
 };
 
 }  // namespace eng

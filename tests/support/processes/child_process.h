@@ -46,7 +46,9 @@ class Background {
 // into a pipe, so parallel runs and other servers on the machine never collide.
 class VirtualDisplay {
   public:
-    explicit VirtualDisplay(const std::string& xvfb, const std::string& log = "/dev/null");
+    // screen: WIDTHxHEIGHTxDEPTH of its one screen.
+    explicit VirtualDisplay(const std::string& xvfb, const std::string& log = "/dev/null",
+                            const std::string& screen = "1024x1280x24");
     // ":N", empty when the server did not start.
     const std::string& name() const { return name_; }
 
