@@ -16,8 +16,8 @@ function(fail what)
   message(FATAL_ERROR "android_native_tree: ${what}")
 endfunction()
 
-# Unpacks the newest <package>_*.orig.tar.* without its top folder into ${sources}/<folder>, once.
-function(unpack folder package)
+# The newest <package>_*.orig.tar.* of Debian's sources.
+function(newest package out)
   file(GLOB archives ${DEBIAN_SOURCES}/${package}_*.orig.tar.*)
   list(FILTER archives EXCLUDE REGEX "\\.asc$")
   if(NOT archives)
@@ -25,6 +25,12 @@ function(unpack folder package)
   endif()
   list(SORT archives COMPARE NATURAL)
   list(GET archives -1 archive)
+  set(${out} ${archive} PARENT_SCOPE)
+endfunction()
+
+# Unpacks the package's newest sources without their top folder into ${sources}/<folder>, once.
+function(unpack folder package)
+  newest(${package} archive)
   set(into ${sources}/${folder})
   if(EXISTS ${into}.from)
     file(READ ${into}.from unpacked)
@@ -44,17 +50,26 @@ function(unpack folder package)
   get_filename_component(parent ${into} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
   file(RENAME ${top} ${into})
+  file(REMOVE_RECURSE ${OUT}/unpacking)
   file(WRITE ${into}.from ${archive})
 endfunction()
 
 foreach(pair SDL2:libsdl2 SDL2_image:libsdl2-image SDL2_mixer:libsdl2-mixer SDL2_ttf:libsdl2-ttf
-             SDL2_ttf/external/freetype:freetype pugixml:pugixml sqlite-tree:sqlite3)
+             SDL2_ttf/external/freetype:freetype pugixml:pugixml)
   string(REPLACE ":" ";" pair ${pair})
   unpack(${pair})
 endforeach()
-# The release Gradle fetches for SQLite is the amalgamation; Debian ships SQLite's tree, which makes it.
-if(NOT EXISTS ${sources}/sqlite/sqlite3.c)
+# The release Gradle fetches for SQLite is the amalgamation; Debian ships SQLite's whole tree, which
+# makes it (and is then removed: most of it is SQLite's own tests).
+newest(sqlite3 sqlite_archive)
+set(made "")
+if(EXISTS ${sources}/sqlite.from)
+  file(READ ${sources}/sqlite.from made)
+endif()
+if(NOT made STREQUAL sqlite_archive)
+  unpack(sqlite-tree sqlite3)
   set(sqlite_build ${OUT}/sqlite-build)
+  file(REMOVE_RECURSE ${sqlite_build} ${sources}/sqlite)
   file(MAKE_DIRECTORY ${sqlite_build})
   execute_process(COMMAND ${sources}/sqlite-tree/configure WORKING_DIRECTORY ${sqlite_build}
                   OUTPUT_QUIET RESULT_VARIABLE configured)
@@ -63,6 +78,8 @@ if(NOT EXISTS ${sources}/sqlite/sqlite3.c)
     fail("SQLite's amalgamation could not be made from ${sources}/sqlite-tree (tcl and make installed?)")
   endif()
   file(COPY ${sqlite_build}/sqlite3.c ${sqlite_build}/sqlite3.h DESTINATION ${sources}/sqlite)
+  file(REMOVE_RECURSE ${sqlite_build} ${sources}/sqlite-tree ${sources}/sqlite-tree.from)
+  file(WRITE ${sources}/sqlite.from ${sqlite_archive})
 endif()
 
 # Android Studio configures the tree before any Gradle task has run: with nothing fetched, the
@@ -70,7 +87,7 @@ endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${TREE} -B ${OUT}/unfetched -G Ninja
                         -DQUILLORA_NATIVE_SOURCES=${OUT}/unfetched/nothing
                 RESULT_VARIABLE configured OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(configured EQUAL 0 OR NOT err MATCHES "gradle :app:fetchNativeSources")
+if(configured EQUAL 0 OR NOT err MATCHES "gradle[ \t\r\n]+:app:fetchNativeSources")
   fail("with no sources fetched the tree must stop and name gradle :app:fetchNativeSources:\n${err}")
 endif()
 
