@@ -192,13 +192,19 @@ TEST_F(NativeSourcesFetch, FollowsRedirectsAndKeepsACheckedReleaseForTheNextBuil
 TEST_F(NativeSourcesFetch, PinningFillsOnlyTheBlankPinsAndTheFetchThenPasses) {
     writeFile(served_ / "lib-1.0.tar.gz", release_);
     writeFile(served_ / "sqlite-1.0.zip", zipRelease_);
+    writeFile(served_ / "unlisted-1.0.tar.gz", release_);
     pin({{{"name", "lib"}, {"url", "/moved/lib-1.0.tar.gz"}, {"sha256", ""}},
-         {{"name", "sqlite"}, {"url", "/files/sqlite-1.0.zip"}, {"sha256", zipSha_}}});
-    const std::string before = readFile(properties_);
+         {{"name", "sqlite"}, {"url", "/files/sqlite-1.0.zip"}, {"sha256", zipSha_}},
+         {{"name", "unlisted"}, {"url", "/files/unlisted-1.0.tar.gz"}, {"sha256", ""}}});
+    // A library whose pin line is missing altogether.
+    std::string before = readFile(properties_);
+    before.erase(before.find("unlisted.sha256=\n"), 17);
+    writeFile(properties_, before);
 
     EXPECT_EQ(probe("pin", {properties_.string(), downloads_.string()}), "ok");
     std::string expected = before;
     expected.replace(expected.find("lib.sha256=\n"), 12, "lib.sha256=" + releaseSha_ + "\n");
+    expected += "unlisted.sha256=" + releaseSha_ + "\n";
     EXPECT_EQ(readFile(properties_), expected);
     EXPECT_EQ(fetch(), "ok");
 
