@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "desktop/demo_visit.h"
@@ -192,8 +193,32 @@ void Floor::add(const eng::Texture* texture, eng::BlendMode blend, std::span<con
     for (int i : indices) run.indices.push_back(base + i);
 }
 
-void Floor::drawTexture(const eng::Texture& texture, const eng::Rect& src, eng::Size size,
+// The image as rendered, before the asset build cropped its margin: what a plain SDL program would
+// draw. Decoded once per renderer and image and kept for the run.
+const eng::Texture& Floor::uncropped(const eng::Texture& texture) {
+    const eng::Rect stored = texture.storedRect();
+    if (!renderer_ ||
+        (stored.size.width == float(texture.width) && stored.size.height == float(texture.height)))
+        return texture;
+    // Never destroyed, as SDL and the shared targets are let go only when the program ends.
+    static auto& kept = *new std::map<std::pair<SDL_Renderer*, std::string>, std::shared_ptr<eng::Texture>>;
+    static auto& sources = *new std::map<SDL_Renderer*, std::unique_ptr<eng::SdlTextures>>;
+    std::shared_ptr<eng::Texture>& whole = kept[{renderer_, texture.name}];
+    if (!whole) {
+        auto& source = sources[renderer_];
+        if (!source) source = std::make_unique<eng::SdlTextures>(renderer_);
+        const fs::path rendered =
+            fs::path(QUILLORA_ASSET_DIR).parent_path() / "asset-renders" / fs::path(texture.name).filename();
+        eng::ImageProblem problem;
+        whole = source->loadFile(rendered.string(), problem);
+        if (!whole) whole = std::make_shared<eng::Texture>(texture);
+    }
+    return *whole;
+}
+
+void Floor::drawTexture(const eng::Texture& croppedOrNot, const eng::Rect& src, eng::Size size,
                         const eng::AffineTransform& t, eng::Color4B tint, eng::BlendMode blend) {
+    const eng::Texture& texture = uncropped(croppedOrNot);
     if (!eng::SdlRenderer::sdlTexture(texture) || texture.width <= 0 || texture.height <= 0) return;
     const float u0 = src.origin.x / float(texture.width),
                 u1 = (src.origin.x + src.size.width) / float(texture.width);
@@ -245,7 +270,7 @@ void drawBesideFloor(benchmark::State& state, const Target& target, World& world
         state.SkipWithError("no running scene");
         return;
     }
-    Floor floor;
+    Floor floor(target.sdl);
     floor.record(*scene);
     double engine = 0, plain = 0;
     int calls = 0;

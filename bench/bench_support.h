@@ -107,6 +107,9 @@ struct GameAt {
 // consecutive quads of one texture and blend mode in one SDL_RenderGeometry call, vertices ready.
 class Floor : public eng::Renderer {
   public:
+    // With a renderer, images the asset build cropped are drawn whole, as rendered, as a program that
+    // knows nothing of cropping would draw them.
+    explicit Floor(SDL_Renderer* renderer = nullptr) : renderer_(renderer) {}
     // Records what drawing the node tree hands to a renderer.
     void record(eng::Node& root);
     void replay(SDL_Renderer* renderer) const;
@@ -133,6 +136,8 @@ class Floor : public eng::Renderer {
     };
     void add(const eng::Texture* texture, eng::BlendMode blend, std::span<const eng::Vertex> vertices,
              std::span<const int> indices);
+    const eng::Texture& uncropped(const eng::Texture& texture);
+    SDL_Renderer* renderer_;
     std::vector<Run> runs_;
 };
 

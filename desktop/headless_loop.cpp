@@ -109,9 +109,11 @@ int runVisit(Session& session, const fs::path& outDir) {
     std::vector<std::string> shots;
     ScriptRunner runner(session.stage(),
                         {[&](const std::string& name) {
-                             const std::string path = (outDir / name).string();
-                             shots.push_back(path);
-                             return session.shot(path);
+                             const fs::path path = outDir / name;
+                             shots.push_back(path.string());
+                             // The screen's tree beside its picture: what a bug report about it needs.
+                             return session.shot(path.string()) &&
+                                    session.dump(fs::path(path).replace_extension(".json").string());
                          },
                          [&](const std::string& name) { return session.dump((outDir / name).string()); }});
     for (const VisitStop& stop : session.options().engineDemo ? engineDemoVisit() : gameVisit()) {

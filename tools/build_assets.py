@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Builds the game's asset package from assets/ into an output folder, incrementally and in parallel.
 
-Usage: build_assets.py --out DIR [--jobs N] [--icons ICON_DIR] [--contact-sheet]
-The contact sheet (every image with its name, for review) goes beside DIR, never into it; the
-program's icon for the desktop's menus goes into ICON_DIR (a hicolor theme tree), not DIR.
+Usage: build_assets.py --out DIR [--jobs N] [--crop-tool PNG_CROP] [--icons ICON_DIR] [--contact-sheet]
+The contact sheet (every image with its name, for review) and the images as rendered before their
+transparent margins are cropped (asset-renders) go beside DIR, never into it; the program's icon for
+the desktop's menus goes into ICON_DIR (a hicolor theme tree), not DIR.
 """
 
 import argparse
@@ -17,6 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from assets import images as image_builder  # noqa: E402
 from assets import manifest  # noqa: E402
 
 # Manifest kind -> builder module in tools/assets.
@@ -37,7 +39,7 @@ def contact_sheet(images, out_dir, path):
              f'<rect width="{width}" height="{height}" fill="#ffffff"/>']
     for i, entry in enumerate(images):
         x, y = (i % COLUMNS) * TILE, (i // COLUMNS) * (TILE + LABEL)
-        with open(os.path.join(out_dir, entry.name), "rb") as f:
+        with open(os.path.join(image_builder.renders_dir(out_dir), entry.name), "rb") as f:
             data = base64.b64encode(f.read()).decode("ascii")
         label = html.escape(entry.name)
         parts.append(f'<rect x="{x + 4}" y="{y + 4}" width="{TILE - 8}" height="{TILE - 8}" fill="url(#check)"/>'
@@ -56,6 +58,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True, help="output folder of the asset package")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--crop-tool", help="tools/png_crop built, to crop the images' transparent margins")
     parser.add_argument("--icons", help="also render the desktop icon into this folder")
     parser.add_argument("--contact-sheet", action="store_true", help="also write ../contact-sheet.png")
     args = parser.parse_args()
@@ -75,7 +78,8 @@ def main():
             print(f"{kind}: no builder tools/assets/{name}.py yet, {len(rows)} entries skipped")
             continue
         print(f"{kind}: {len(rows)} entries", flush=True)
-        module.build(rows, out_dir, manifest.ASSET_SRC, args.jobs)
+        extra = {"crop_tool": args.crop_tool} if kind == "image" else {}
+        module.build(rows, out_dir, manifest.ASSET_SRC, args.jobs, **extra)
     if args.icons:
         from assets import icons
 

@@ -2,7 +2,8 @@
 """Checks a built asset package against the manifest, and the game's file names against the manifest.
 
 Usage: check_assets.py --dir DIR [--game-src DIR]
-  --dir       every manifest entry exists; images are PNGs that decode and whose size is the manifest's;
+  --dir       every manifest entry exists; images are PNGs that decode and whose size (as drawn, given by
+              the trIM chunk of a cropped one) is the manifest's;
               no file is there that the manifest does not list (the builders' stamps, font licences and
               particle textures named by a built description excepted).
   --game-src  every file name in a string literal of the game's .cpp files is in the manifest; a "%d"
@@ -36,7 +37,7 @@ def png_problem(path, width, height):
         data = f.read()
     if not data.startswith(PNG_SIGNATURE):
         return "not a PNG"
-    pos, idat, header = len(PNG_SIGNATURE), [], None
+    pos, idat, header, trim = len(PNG_SIGNATURE), [], None, None
     while pos + 8 <= len(data):
         length, kind = struct.unpack(">I4s", data[pos : pos + 8])
         body = data[pos + 8 : pos + 8 + length]
@@ -45,6 +46,10 @@ def png_problem(path, width, height):
             return f"damaged chunk {kind!r}"
         if kind == b"IHDR":
             header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"trIM":
+            if pos != len(PNG_SIGNATURE) + 25 or length != 16:
+                return "its trIM chunk is not the 16 bytes right after the header"
+            trim = struct.unpack(">IIII", body)
         elif kind == b"IDAT":
             idat.append(body)
         elif kind == b"IEND":
@@ -53,8 +58,12 @@ def png_problem(path, width, height):
     if header is None:
         return "no IHDR"
     w, h, depth, colour, _, _, interlace = header
-    if (w, h) != (width, height):
-        return f"size {w} x {h}, manifest says {width} x {height}"
+    # A cropped image's size as drawn is its trIM chunk's; its stored pixels must lie inside it.
+    full_w, full_h, x, y = trim if trim else (w, h, 0, 0)
+    if (full_w, full_h) != (width, height):
+        return f"size {full_w} x {full_h}, manifest says {width} x {height}"
+    if x + w > full_w or y + h > full_h:
+        return f"its stored {w} x {h} pixels at {x}, {y} run outside its {full_w} x {full_h}"
     try:
         pixels = zlib.decompress(b"".join(idat))
     except zlib.error as e:

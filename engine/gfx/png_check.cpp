@@ -131,9 +131,17 @@ class RowWalk {
     std::uint64_t row_ = 0, left_ = 0;
 };
 
-std::optional<std::string> checkImageData(const std::vector<std::uint8_t>& packed, const Header& h) {
+std::optional<std::string> checkImageData(const std::vector<std::uint8_t>& packed, const Header& h,
+                                          std::vector<std::uint8_t>* inflated) {
     if (packed.empty()) return std::string("it has no image data");
-    RowWalk rows(passesOf(h));
+    const std::vector<Pass> passes = passesOf(h);
+    if (inflated) {
+        std::uint64_t total = 0;
+        for (const Pass& p : passes) total += p.rows * (p.rowBytes + 1);
+        inflated->clear();
+        inflated->reserve(std::size_t(total));
+    }
+    RowWalk rows(passes);
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return std::string("the inflater cannot start");
     z.next_in = const_cast<Bytef*>(packed.data());
@@ -148,6 +156,8 @@ std::optional<std::string> checkImageData(const std::vector<std::uint8_t>& packe
         const std::size_t produced = buffer.size() - z.avail_out;
         if (!rows.take(buffer.data(), produced))
             problem = "its image data has a bad row or more rows than its size";
+        else if (inflated)
+            inflated->insert(inflated->end(), buffer.data(), buffer.data() + produced);
         if (status == Z_BUF_ERROR && z.avail_in == 0) problem = "it is cut short in its image data";
     }
     if (!problem && status != Z_STREAM_END)
@@ -195,14 +205,41 @@ PngReport checkPngHeader(std::span<const std::uint8_t> bytes) {
     if (bigEndian32(bytes.data() + 8) != 13 || !std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR"))
         return refuse(PngVerdict::Broken, "it does not begin with its header chunk");
     PngReport r;
-    r.width = bigEndian32(bytes.data() + 16);
-    r.height = bigEndian32(bytes.data() + 20);
+    r.width = r.fullWidth = bigEndian32(bytes.data() + 16);
+    r.height = r.fullHeight = bigEndian32(bytes.data() + 20);
+    if (bytes.size() >= 29) {
+        r.depth = bytes[24];
+        r.colour = bytes[25];
+        r.interlaced = bytes[28] != 0;
+    }
+    auto tooLarge = [](std::uint32_t w, std::uint32_t h) {
+        return w > kMaxImageSide || h > kMaxImageSide || std::uint64_t(w) * h > kMaxImagePixels;
+    };
+    constexpr std::size_t kTrimAt = 33;
+    if (bytes.size() >= kTrimAt + 8 && std::equal(kTrimChunk, kTrimChunk + 4, bytes.begin() + kTrimAt + 4)) {
+        const std::uint8_t* trim = bytes.data() + kTrimAt;
+        if (bigEndian32(trim) != 16) return refuse(PngVerdict::Broken, "its trIM chunk has the wrong length");
+        if (bytes.size() < kPngHeaderBytes)
+            return refuse(PngVerdict::Broken, "it is cut short inside its trIM chunk");
+        if (std::uint32_t(crc32(0, trim + 4, 20)) != bigEndian32(trim + 24))
+            return refuse(PngVerdict::Broken, "its trIM chunk fails its checksum");
+        r.fullWidth = bigEndian32(trim + 8);
+        r.fullHeight = bigEndian32(trim + 12);
+        r.storedX = bigEndian32(trim + 16);
+        r.storedY = bigEndian32(trim + 20);
+        if (tooLarge(r.fullWidth, r.fullHeight))
+            return refuse(PngVerdict::TooLarge, "its trIM chunk gives a size of " +
+                                                    std::to_string(r.fullWidth) + " x " +
+                                                    std::to_string(r.fullHeight));
+        if (std::uint64_t(r.storedX) + r.width > r.fullWidth ||
+            std::uint64_t(r.storedY) + r.height > r.fullHeight)
+            return refuse(PngVerdict::Broken, "its trIM chunk places its pixels outside the image");
+    }
     if (r.width == 0 || r.height == 0) {
         r.verdict = PngVerdict::Broken;
         r.problem =
             "its header gives a size of " + std::to_string(r.width) + " x " + std::to_string(r.height);
-    } else if (r.width > kMaxImageSide || r.height > kMaxImageSide ||
-               std::uint64_t(r.width) * r.height > kMaxImagePixels) {
+    } else if (tooLarge(r.width, r.height)) {
         r.verdict = PngVerdict::TooLarge;
         r.problem = std::to_string(r.width) + " x " + std::to_string(r.height) + " pixels, more than " +
                     std::to_string(kMaxImageSide) + " a side or " + std::to_string(kMaxImagePixels) +
@@ -213,7 +250,8 @@ PngReport checkPngHeader(std::span<const std::uint8_t> bytes) {
     return r;
 }
 
-PngReport checkPng(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>* decodable) {
+PngReport checkPng(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>* decodable,
+                   std::vector<std::uint8_t>* rows) {
     PngReport report = checkPngHeader(bytes);
     if (report.verdict != PngVerdict::Ok) return report;
     auto broken = [](std::string problem) { return refuse(PngVerdict::Broken, std::move(problem)); };
@@ -265,7 +303,9 @@ PngReport checkPng(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
         }
     }
     if (h.colour == 3 && !palette) return broken("its palette is missing");
-    if (auto problem = checkImageData(imageData, h)) return broken(*problem);
+    if (auto problem = checkImageData(imageData, h, rows)) return broken(*problem);
+    const std::uint32_t paletteEntries = palette && h.colour == 3 ? palette->length / 3 : 0;
+    report.transparency = transparency && usableTransparency(*transparency, h, paletteEntries);
 
     if (decodable) {
         decodable->assign(kSignature.begin(), kSignature.end());
@@ -277,8 +317,7 @@ PngReport checkPng(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
             full.resize(std::size_t(3) << h.depth, 0);
             appendChunk(*decodable, "PLTE", full);
         }
-        if (transparency && usableTransparency(*transparency, h, entries))
-            appendChunk(*decodable, "tRNS", {transparency->data, transparency->length});
+        if (report.transparency) appendChunk(*decodable, "tRNS", {transparency->data, transparency->length});
         appendChunk(*decodable, "IDAT", imageData);
         appendChunk(*decodable, "IEND", {});
     }

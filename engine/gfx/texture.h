@@ -18,7 +18,30 @@ struct Texture {
     int width = 0;
     int height = 0;
     std::shared_ptr<void> handle;
+    // The pixels the backend holds, as a rectangle of the image (pixels, origin top left): the asset
+    // build crops transparent margins away, so they may be fewer than width × height. Empty: all of it.
+    Rect stored;
+    // A backend's copy of a cropped image on the whole image's size, made when it is first needed.
+    mutable std::shared_ptr<void> whole;
+
+    bool cropped() const {
+        return stored.size != Size{} &&
+               (stored.size.width != float(width) || stored.size.height != float(height));
+    }
+    Rect storedRect() const {
+        return stored.size == Size{} ? Rect(0, 0, float(width), float(height)) : stored;
+    }
 };
+
+// The part of a quad that has stored pixels: `texels` in the stored pixels (origin their top left) and
+// `content` in the quad's content rectangle (0,0)-(contentSize), y up.
+struct StoredPart {
+    Rect texels;
+    Rect content;
+};
+// The part of the texture's src rectangle (pixels of the whole image) drawn as the content rectangle
+// that has stored pixels; false when none has, so nothing would show.
+bool storedPart(const Texture& texture, const Rect& src, Size contentSize, StoredPart& part);
 
 // Why an image gave no texture, for the one warning that names it: what ("not found", "not
 // readable", "broken", "too large") and, where known, why ("it is cut short inside its bKGD chunk").

@@ -6,6 +6,16 @@
 
 namespace eng {
 
+namespace {
+
+// What an image's pixels take: its stored pixels, which for a cropped image are fewer than its size.
+std::size_t pixelBytes(const Texture& texture) {
+    const Rect stored = texture.storedRect();
+    return std::size_t(stored.size.width) * std::size_t(stored.size.height) * 4;
+}
+
+}  // namespace
+
 void warnAbout(const std::string& image, const ImageProblem& problem) {
     if (problem.why.empty())
         logWarning("image %s: %s", problem.what.c_str(), image.c_str());
@@ -58,7 +68,7 @@ void TextureCache::trim(std::size_t unusedBytes) {
     for (const auto& [key, entry] : cache_) {
         // Failed names stay: they are reported once. Held images stay: a node draws them.
         if (!entry.texture || entry.texture.use_count() > 1) continue;
-        const std::size_t bytes = std::size_t(entry.texture->width) * std::size_t(entry.texture->height) * 4;
+        const std::size_t bytes = pixelBytes(*entry.texture);
         unused.push_back({entry.lastUse, bytes, &key});
         total += bytes;
     }
@@ -84,8 +94,7 @@ std::shared_ptr<Texture> TextureCache::text(const std::string& text, const std::
 std::size_t TextureCache::bytes() const {
     std::size_t total = 0;
     for (const auto& [key, entry] : cache_)
-        if (entry.texture)
-            total += std::size_t(entry.texture->width) * std::size_t(entry.texture->height) * 4;
+        if (entry.texture) total += pixelBytes(*entry.texture);
     return total;
 }
 

@@ -90,7 +90,9 @@ void loadOne(Backend& backend, const std::vector<std::uint8_t>& bytes) {
             std::fprintf(stderr, "a checked image failed to decode: %s\n", problem.why.c_str());
             __builtin_trap();
         }
-        if (texture->width != int(report.width) || texture->height != int(report.height)) __builtin_trap();
+        if (texture->width != int(report.fullWidth) || texture->height != int(report.fullHeight) ||
+            texture->storedRect().size != eng::Size{float(report.width), float(report.height)})
+            __builtin_trap();
     } else if (texture || problem.what.empty()) {
         __builtin_trap();
     }

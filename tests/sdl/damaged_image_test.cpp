@@ -19,6 +19,7 @@
 #include "engine/core/sprite.h"
 #include "engine/fx/particle_system.h"
 #include "engine/gfx/png_check.h"
+#include "engine/platform/sdl/png_decoders.h"
 #include "png_builder.h"
 #include "sdl_fixture.h"
 #include "tests/fx/plist_writer.h"
@@ -115,11 +116,28 @@ struct Damaged {
 // The files the fault runs found, and the other ways a PNG can be damaged.
 std::vector<Damaged> damagedFiles() {
     std::vector<Damaged> cases;
-    const Bytes asset = fileBytes(fs::path(QUILLORA_ASSET_DIR) / "Play-Button.png");
-    for (std::size_t n = 8; n <= 60; ++n)
+    // The image as rendered, and as the package ships it with its margin cropped (a trIM chunk after
+    // its header).
+    const Bytes asset =
+        fileBytes(fs::path(QUILLORA_ASSET_DIR).parent_path() / "asset-renders" / "Play-Button.png");
+    const Bytes cropped = fileBytes(fs::path(QUILLORA_ASSET_DIR) / "Play-Button.png");
+    for (std::size_t n = 8; n <= 60; ++n) {
         cases.push_back(
             {"cut-" + std::to_string(n) + ".png", Bytes(asset.begin(), asset.begin() + long(n)), "broken"});
+        cases.push_back({"cut-cropped-" + std::to_string(n) + ".png",
+                         Bytes(cropped.begin(), cropped.begin() + long(n)), "broken"});
+    }
     cases.push_back({"cut-in-data.png", Bytes(asset.begin(), asset.end() - 40), "broken"});
+    Bytes badTrimChecksum = cropped;
+    badTrimChecksum[45] ^= 0x01;
+    cases.push_back({"bad-trim-checksum.png", badTrimChecksum, "broken"});
+    // Stored pixels said to sit past the image's right edge, the chunk's checksum right.
+    Bytes outside = sdltest::pngSignature();
+    sdltest::appendChunk(outside, "IHDR", sdltest::ihdr(8, 8, 8, 6));
+    sdltest::appendChunk(outside, "trIM", {0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 3, 0, 0, 0, 0});
+    sdltest::appendChunk(outside, "IDAT", sdltest::deflated(Bytes(8 * (1 + 8 * 4), 0)));
+    sdltest::appendChunk(outside, "IEND", {});
+    cases.push_back({"trim-outside.png", outside, "broken"});
 
     Bytes header = sdltest::pngSignature();
     sdltest::appendChunk(header, "IHDR", sdltest::ihdr(64, 64, 8, 6));
@@ -205,6 +223,11 @@ TEST(DamagedImages, EachFailsAtOnceWithOneLineSayingWhatIsWrongAndTheGamePlaysOn
         EXPECT_EQ(lines[0].rfind("image " + c.what + ": " + c.name + " (", 0), 0u) << lines[0];
     }
     EXPECT_NE(warningsNaming(s, "cut-43.png")[0].find("cut short inside its bKGD chunk"), std::string::npos);
+    EXPECT_NE(warningsNaming(s, "cut-cropped-50.png")[0].find("cut short inside its trIM chunk"),
+              std::string::npos);
+    EXPECT_NE(warningsNaming(s, "bad-trim-checksum.png")[0].find("trIM chunk fails its checksum"),
+              std::string::npos);
+    EXPECT_NE(warningsNaming(s, "trim-outside.png")[0].find("places its pixels outside"), std::string::npos);
     EXPECT_EQ(warningsNaming(s, "missing.png").size(), 0u);
     EXPECT_EQ(s.textures().get("missing.png"), nullptr);
     EXPECT_EQ(warningsNaming(s, "missing.png"), (std::vector<std::string>{"image not found: missing.png"}));
@@ -231,6 +254,28 @@ TEST(DamagedImages, ACutTextureInsideAParticleFileCostsOnlyThatEffect) {
     EXPECT_EQ(warningsNaming(s, "the image embedded in cut.plist").size(), 1u);
 }
 
+Bytes rows(SDL_Surface* surface) {
+    Bytes out;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        out.insert(out.end(), row, row + surface->w * 4);
+    }
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+// Decoded as the game decodes it (the check's rows unfiltered, or the library for other kinds) into
+// 8-bit RGBA; empty when it fails.
+Bytes ourPixels(const Bytes& png) {
+    eng::ImageProblem problem;
+    eng::PngReport header;
+    SDL_Surface* surface = eng::decodePng(png, problem, header);
+    if (!surface) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    return rows(rgba);
+}
+
 // Decodes with SDL_image into 8-bit RGBA; empty when it fails.
 Bytes decodePixels(const Bytes& png) {
     SDL_RWops* rw = SDL_RWFromConstMem(png.data(), int(png.size()));
@@ -239,13 +284,7 @@ Bytes decodePixels(const Bytes& png) {
     if (!surface) return {};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
-    Bytes out;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        out.insert(out.end(), row, row + rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return out;
+    return rows(rgba);
 }
 
 TEST(PngCheck, GoodImagesOfEveryKindDecodeToTheirOriginalPixels) {
@@ -285,15 +324,18 @@ TEST(PngCheck, GoodImagesOfEveryKindDecodeToTheirOriginalPixels) {
                 const Bytes original = decodePixels(png);
                 ASSERT_FALSE(original.empty());
                 EXPECT_EQ(decodePixels(decodable), original);
+                EXPECT_EQ(ourPixels(png), original) << "the check's own rows, unfiltered";
             }
 }
 
-TEST(PngCheck, EveryImageTheGameShipsPasses) {
+TEST(PngCheck, EveryImageTheGameShipsPassesAndDecodesAsTheLibraryDecodesIt) {
     int checked = 0;
     for (const auto& entry : fs::recursive_directory_iterator(QUILLORA_ASSET_DIR)) {
         if (entry.path().extension() != ".png") continue;
-        const eng::PngReport report = eng::checkPng(fileBytes(entry.path()));
+        const Bytes png = fileBytes(entry.path());
+        const eng::PngReport report = eng::checkPng(png);
         EXPECT_EQ(report.verdict, eng::PngVerdict::Ok) << entry.path() << ": " << report.problem;
+        EXPECT_EQ(ourPixels(png), decodePixels(png)) << entry.path();
         ++checked;
     }
     EXPECT_GT(checked, 300);

@@ -9,6 +9,11 @@ A manifest source reads "path.svg key=value ...". The file is composed before re
     the image) and optionally data-scale="S" turns every rig point of that activity into image pixels:
     ${eye_l_x} ${eye_l_y}, and every rig size into ${face_k} and the like.
 The composed text decides rebuilding: an image is rendered again only when it changed.
+
+Each image is rendered whole into the renders folder beside the package (renders_dir), then its
+transparent margin is cropped into the package by the crop tool (tools/png_crop), which keeps a one-pixel
+transparent border and records the whole size and the offset in the file, so the game draws, places and
+hits it as rendered. Without a crop tool the package gets the renders as they are.
 """
 
 import json
@@ -27,7 +32,10 @@ INCLUDE = re.compile(r"<!--include:([^>]+?)-->")
 ROOT_TAG = re.compile(r"<svg\b([^>]*)>")
 ATTR = re.compile(r'data-(rig|at|scale)="([^"]*)"')
 FONT = re.compile(r'font-family="([^",]+)')
-BUILDER_FILES = [os.path.abspath(__file__)]
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# What the output depends on besides the art: this builder and the crop tool's sources.
+BUILDER_FILES = [os.path.abspath(__file__)] + [
+    os.path.join(ROOT, p) for p in ("tools/png_crop/png_crop.cpp", "engine/gfx/png_check.cpp", "engine/gfx/png_pixels.cpp")]
 
 
 class ArtError(Exception):
@@ -106,20 +114,31 @@ def missing_fonts(svgs):
     return sorted(wanted - installed)
 
 
-def render(svg_text, out_path):
-    tmp = out_path + ".part.png"
+def renders_dir(out_dir):
+    """Where each image is kept as rendered, before cropping: beside the package, never in it."""
+    return os.path.join(os.path.dirname(os.path.abspath(out_dir)), "asset-renders")
+
+
+def render(svg_text, render_path, out_path, crop_tool):
+    tmp = render_path + ".part.png"
     subprocess.run(["rsvg-convert", "-f", "png", "-o", tmp], input=svg_text.encode("utf-8"),
                    check=True, stderr=subprocess.PIPE)
-    os.replace(tmp, out_path)
+    os.replace(tmp, render_path)
+    if crop_tool:
+        subprocess.run([crop_tool, render_path, out_path], check=True, stderr=subprocess.PIPE)
+    else:
+        shutil.copyfile(render_path, out_path)
 
 
-def build(entries, out_dir, src_dir, jobs):
+def build(entries, out_dir, src_dir, jobs, crop_tool=None):
     if shutil.which("rsvg-convert") is None:
         raise ArtError("rsvg-convert not found (Debian package librsvg2-bin)")
     os.makedirs(out_dir, exist_ok=True)
+    renders = renders_dir(out_dir)
+    os.makedirs(renders, exist_ok=True)
     composer = Composer(src_dir)
     stamps = Stamps(out_dir, "image")
-    builder = file_digest(*BUILDER_FILES)
+    builder = digest(file_digest(*BUILDER_FILES), "cropped" if crop_tool else "as rendered")
     work, failures = [], []
     for entry in entries:
         try:
@@ -128,7 +147,7 @@ def build(entries, out_dir, src_dir, jobs):
             failures.append(f"{entry.name}: {e}")
             continue
         stamp = digest(builder, svg)
-        if not stamps.fresh(out_dir, entry.name, stamp):
+        if not stamps.fresh(out_dir, entry.name, stamp) or not os.path.exists(os.path.join(renders, entry.name)):
             work.append((entry, svg, stamp))
     fonts = missing_fonts(svg for _, svg, _ in work)
     if fonts:
@@ -136,7 +155,8 @@ def build(entries, out_dir, src_dir, jobs):
     print(f"images: {len(entries) - len(work)} up to date, {len(work)} to render", flush=True)
     started = time.monotonic()
     with ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
-        futures = [(e, s, pool.submit(render, svg, os.path.join(out_dir, e.name))) for e, svg, s in work]
+        futures = [(e, s, pool.submit(render, svg, os.path.join(renders, e.name), os.path.join(out_dir, e.name),
+                                      crop_tool)) for e, svg, s in work]
         step = max(1, len(futures) // 10)
         for done, (entry, stamp, future) in enumerate(futures, 1):
             try:

@@ -10,8 +10,6 @@ namespace eng {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 24;
-
 std::shared_ptr<Texture> fromHeader(const std::string& name, std::span<const std::uint8_t> bytes,
                                     ImageProblem& problem) {
     const PngReport report = checkPngHeader(bytes);
@@ -21,8 +19,7 @@ std::shared_ptr<Texture> fromHeader(const std::string& name, std::span<const std
     }
     auto texture = std::make_shared<Texture>();
     texture->name = name;
-    texture->width = static_cast<int>(report.width);
-    texture->height = static_cast<int>(report.height);
+    placeImage(*texture, report);
     return texture;
 }
 
@@ -38,7 +35,7 @@ std::size_t codePoints(const std::string& text) {
 std::shared_ptr<Texture> HeadlessTextures::loadFile(const std::string& path, ImageProblem& problem) {
     std::vector<std::uint8_t> header;
     bool complete = false;
-    if (!readImageFile(path, kHeaderBytes, header, complete, problem)) return nullptr;
+    if (!readImageFile(path, kPngHeaderBytes, header, complete, problem)) return nullptr;
     return fromHeader(path, header, problem);
 }
 

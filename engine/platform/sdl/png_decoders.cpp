@@ -7,13 +7,14 @@
 #include <utility>
 
 #include "engine/gfx/png_check.h"
+#include "engine/gfx/png_pixels.h"
 
 namespace eng {
 
 namespace {
 
 // SDL2_image writes its "initialised" flags, a plain variable, on every PNG it decodes, so its decoder
-// runs on one thread at a time. The whole-file check before it, about half the work, runs side by side.
+// runs on one thread at a time. Only kinds of PNG the asset build never writes go to it.
 std::mutex& pngLibrary() {
     static std::mutex library;
     return library;
@@ -31,22 +32,24 @@ SDL_Surface* withAlpha(SDL_Surface* surface) {
     return wide;
 }
 
-}  // namespace
-
-SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem) {
-    std::vector<std::uint8_t> decodable;
-    const PngReport report = checkPng(bytes, &decodable);
-    switch (report.verdict) {
-        case PngVerdict::Ok:
-            break;
-        case PngVerdict::TooLarge:
-            problem = {"too large", report.problem};
-            return nullptr;
-        case PngVerdict::NotPng:
-        case PngVerdict::Broken:
-            problem = {"broken", report.problem};
-            return nullptr;
+// The check's rows unfiltered straight into the surface.
+SDL_Surface* fromRows(const PngReport& report, const std::vector<std::uint8_t>& rows, ImageProblem& problem) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, int(report.width), int(report.height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        problem = {"not readable", SDL_GetError()};
+        return nullptr;
     }
+    if (!pngRowsToRgba(report, rows, static_cast<std::uint8_t*>(surface->pixels),
+                       std::size_t(surface->pitch))) {
+        SDL_FreeSurface(surface);
+        problem = {"broken", "its image data does not fill its rows"};
+        return nullptr;
+    }
+    return surface;
+}
+
+SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImageProblem& problem) {
     SDL_RWops* rw = SDL_RWFromConstMem(decodable.data(), int(decodable.size()));
     if (!rw) {
         problem = {"not readable", SDL_GetError()};
@@ -64,6 +67,27 @@ SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& pro
         return nullptr;
     }
     return withAlpha(surface);
+}
+
+}  // namespace
+
+SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header) {
+    std::vector<std::uint8_t> decodable, rows;
+    // The kinds the check's rows cannot give (a transparent colour, other depths) go to the library.
+    header = checkPng(bytes, &decodable, &rows);
+    const bool ours = pngRowsReadable(header);
+    switch (header.verdict) {
+        case PngVerdict::Ok:
+            break;
+        case PngVerdict::TooLarge:
+            problem = {"too large", header.problem};
+            return nullptr;
+        case PngVerdict::NotPng:
+        case PngVerdict::Broken:
+            problem = {"broken", header.problem};
+            return nullptr;
+    }
+    return ours ? fromRows(header, rows, problem) : throughLibrary(decodable, problem);
 }
 
 PngDecoders::PngDecoders(int threads) {
@@ -108,7 +132,7 @@ void PngDecoders::work() {
         }
         Decoded done;
         done.id = job.id;
-        done.surface = decodePng(job.bytes, done.problem);
+        done.surface = decodePng(job.bytes, done.problem, done.header);
         {
             std::lock_guard lock(mutex_);
             decoded_.push_back(std::move(done));

@@ -7,15 +7,18 @@
 #include <thread>
 #include <vector>
 
+#include "engine/gfx/png_check.h"
 #include "engine/gfx/texture.h"
 
 struct SDL_Surface;
 
 namespace eng {
 
-// Checks a PNG file whole (png_check.h) and decodes it to a surface through SDL2_image's PNG decoder.
-// Null when refused, with problem saying why. Touches no renderer, so any thread may call it.
-SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem);
+// Checks a PNG file whole (png_check.h) and decodes it to a four-byte surface: the check's inflated rows
+// unfiltered, so the image data is inflated once, or for a kind of PNG the asset build never writes,
+// through SDL2_image's decoder. Null when refused, with problem saying why; header gets the check's
+// report (where the stored pixels sit in the image). Touches no renderer, so any thread may call it.
+SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header);
 
 // A few threads that turn PNG files already read into surfaces, so a screen's images decode while the
 // previous screen still plays. The threads touch only the bytes and surfaces handed to them; making
@@ -26,6 +29,7 @@ class PngDecoders {
         std::uint64_t id = 0;
         SDL_Surface* surface = nullptr;  // null: refused, see problem
         ImageProblem problem;
+        PngReport header;
     };
 
     explicit PngDecoders(int threads);

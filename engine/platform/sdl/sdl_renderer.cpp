@@ -26,7 +26,7 @@ SDL_Color sdlColor(Color4B c) {
 constexpr std::array<int, 6> kQuadIndices{0, 1, 3, 1, 2, 3};
 
 // An unturned, unmirrored transform: the quad is a rectangle that a plain copy or fill draws the same.
-bool upright(const AffineTransform& t) {
+bool isUpright(const AffineTransform& t) {
     return t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0;
 }
 
@@ -148,19 +148,37 @@ SDL_FRect SdlRenderer::toTarget(float x, float y, float w, float h) const {
 
 // Consecutive triangles of one texture and blend mode wait here and go to SDL in one call.
 void SdlRenderer::add(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
-                      std::span<const int> indices) {
-    SDL_Texture* tex = texture ? sdlTexture(*texture) : nullptr;
+                      std::span<const int> indices, bool wholeImageUv, SDL_Texture* drawn) {
+    SDL_Texture* tex = drawn ? drawn : texture ? sdlTexture(*texture) : nullptr;
     if (!batch_.vertices.empty() && (batch_.texture != tex || batch_.blend != blend)) flush();
     if (batch_.vertices.empty()) {
         batch_.texture = tex;
         // Held until the batch is drawn: a transition's target may be let go before that.
-        batch_.keepAlive = texture ? texture->handle : nullptr;
-        batch_.width = texture ? texture->width : 0;
-        batch_.height = texture ? texture->height : 0;
+        batch_.keepAlive = !texture                                 ? nullptr
+                           : drawn && drawn != sdlTexture(*texture) ? texture->whole
+                                                                    : texture->handle;
+        const Rect stored = !texture ? Rect()
+                            : drawn && drawn != sdlTexture(*texture)
+                                ? Rect(0, 0, float(texture->width), float(texture->height))
+                                : texture->storedRect();
+        batch_.width = int(stored.size.width);
+        batch_.height = int(stored.size.height);
         batch_.blend = blend;
     }
     const int base = int(batch_.vertices.size());
-    for (const Vertex& v : vertices) batch_.vertices.push_back(toTarget(v));
+    // Triangles give texture coordinates of the whole image; a cropped one's are mapped onto its
+    // stored pixels (quads come mapped already).
+    const Rect stored = texture ? texture->storedRect() : Rect();
+    const bool remap =
+        wholeImageUv && texture &&
+        (stored.size.width != float(texture->width) || stored.size.height != float(texture->height));
+    for (const Vertex& v : vertices) {
+        batch_.vertices.push_back(toTarget(v));
+        if (!remap) continue;
+        SDL_FPoint& uv = batch_.vertices.back().tex_coord;
+        uv.x = (v.uv.x * float(texture->width) - stored.minX()) / stored.size.width;
+        uv.y = (v.uv.y * float(texture->height) - stored.minY()) / stored.size.height;
+    }
     for (int i : indices) batch_.indices.push_back(base + i);
 }
 
@@ -198,16 +216,72 @@ void SdlRenderer::Batch::clear() {
     keepAlive.reset();
 }
 
+// The software renderer samples scaled copies and triangles at the nearest texel, stepping in fixed
+// point from the quad's corner: a cropped image drawn anything but 1:1 would sample other texels than
+// the image did whole. It draws those from a copy on the whole image's size, made once.
+SDL_Texture* SdlRenderer::wholeImage(const Texture& texture) {
+    if (texture.whole) return static_cast<SDL_Texture*>(texture.whole.get());
+    SDL_Texture* whole = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           texture.width, texture.height);
+    if (!whole) return nullptr;
+    flush();
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, whole);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_Texture* tex = sdlTexture(texture);
+    const Rect s = texture.stored;
+    const SDL_Rect to{int(s.origin.x), int(s.origin.y), int(s.size.width), int(s.size.height)};
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, tex, nullptr, &to);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(whole, SDL_ScaleModeLinear);
+    texture.whole =
+        std::shared_ptr<void>(whole, [](void* p) { SDL_DestroyTexture(static_cast<SDL_Texture*>(p)); });
+    return whole;
+}
+
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size contentSize,
                               const AffineTransform& transform, Color4B tint, BlendMode blend) {
     SDL_Texture* tex = sdlTexture(texture);
     if (!tex || texture.width <= 0 || texture.height <= 0) return;
-    const float cw = contentSize.width, ch = contentSize.height;
+    // Only the part with stored pixels is drawn: the cropped margins were transparent.
+    StoredPart part;
+    if (!storedPart(texture, src, contentSize, part)) return;
+    const bool upright = isUpright(transform);
+    SDL_FRect whole{};
+    if (software_ && upright)
+        whole = toTarget(transform.tx, transform.ty, contentSize.width * transform.a,
+                         contentSize.height * transform.d);
+    const bool oneToOne = software_ && upright && whole.w == src.size.width && whole.h == src.size.height;
+    if (software_ && texture.cropped() && !oneToOne) {
+        // Drawn as the whole image was, from its copy on the whole size.
+        SDL_Texture* copy = wholeImage(texture);
+        if (!copy) return;
+        tex = copy;
+        part.texels = src;
+        part.content = Rect(0, 0, contentSize.width, contentSize.height);
+    }
+    const Rect& c = part.content;
     // The software renderer blits a plain copy far faster than it fills two textured triangles.
-    if (software_ && upright(transform)) {
+    if (software_ && upright) {
         flush();
-        const SDL_Rect from{int(src.origin.x), int(src.origin.y), int(src.size.width), int(src.size.height)};
-        const SDL_FRect to = toTarget(transform.tx, transform.ty, cw * transform.a, ch * transform.d);
+        const SDL_Rect from{int(part.texels.origin.x), int(part.texels.origin.y), int(part.texels.size.width),
+                            int(part.texels.size.height)};
+        SDL_FRect to = whole;
+        if (tex == sdlTexture(texture) && texture.cropped()) {
+            // SDL places a copy at its corner cut to whole pixels: the stored part lands where its
+            // pixels landed in the whole image's copy.
+            const Rect stored = texture.storedRect();
+            to = SDL_FRect{SDL_truncf(whole.x) + stored.minX() + part.texels.minX() - src.minX(),
+                           SDL_truncf(whole.y) + stored.minY() + part.texels.minY() - src.minY(),
+                           part.texels.size.width, part.texels.size.height};
+        }
         SDL_SetTextureBlendMode(tex, sdlBlend(blend));
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, tint.a);
@@ -218,23 +292,23 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
         ++counts_.drawCalls;
         return;
     }
-    const float u0 = src.origin.x / float(texture.width),
-                u1 = (src.origin.x + src.size.width) / float(texture.width);
-    const float v0 = src.origin.y / float(texture.height),
-                v1 = (src.origin.y + src.size.height) / float(texture.height);
+    const Rect stored = tex == sdlTexture(texture) ? texture.storedRect()
+                                                   : Rect(0, 0, float(texture.width), float(texture.height));
+    const float u0 = part.texels.minX() / stored.size.width, u1 = part.texels.maxX() / stored.size.width;
+    const float v0 = part.texels.minY() / stored.size.height, v1 = part.texels.maxY() / stored.size.height;
     // Content space has y up, so its bottom edge takes the image's bottom row (v1).
     const std::array<Vertex, 4> quad{{
-        {transform.apply(Vec2{0, 0}), tint, {u0, v1}},
-        {transform.apply(Vec2{cw, 0}), tint, {u1, v1}},
-        {transform.apply(Vec2{cw, ch}), tint, {u1, v0}},
-        {transform.apply(Vec2{0, ch}), tint, {u0, v0}},
+        {transform.apply(Vec2{c.minX(), c.minY()}), tint, {u0, v1}},
+        {transform.apply(Vec2{c.maxX(), c.minY()}), tint, {u1, v1}},
+        {transform.apply(Vec2{c.maxX(), c.maxY()}), tint, {u1, v0}},
+        {transform.apply(Vec2{c.minX(), c.maxY()}), tint, {u0, v0}},
     }};
-    add(&texture, blend, quad, kQuadIndices);
+    add(&texture, blend, quad, kQuadIndices, false, tex);
 }
 
 void SdlRenderer::fillRect(Size size, const AffineTransform& transform, Color4B color) {
     if (color.a == 0) return;
-    if (software_ && upright(transform)) {
+    if (software_ && isUpright(transform)) {
         flush();
         const SDL_FRect to =
             toTarget(transform.tx, transform.ty, size.width * transform.a, size.height * transform.d);
@@ -257,7 +331,14 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
     if (vertices.empty() || indices.empty()) return;
     for (int i : indices)
         if (i < 0 || std::size_t(i) >= vertices.size()) return;
-    add(texture && sdlTexture(*texture) ? texture : nullptr, blend, vertices, indices);
+    if (!texture || !sdlTexture(*texture)) return add(nullptr, blend, vertices, indices);
+    // The software renderer samples the nearest texel: a cropped image's copy on its whole size keeps
+    // the texels the whole image gave.
+    if (software_ && texture->cropped()) {
+        if (SDL_Texture* whole = wholeImage(*texture)) add(texture, blend, vertices, indices, false, whole);
+        return;
+    }
+    add(texture, blend, vertices, indices, true);
 }
 
 // A transition asks for canvas-sized targets; a target that nobody holds any more is handed out again

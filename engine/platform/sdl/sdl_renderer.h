@@ -83,8 +83,11 @@ class SdlRenderer : public Renderer {
     void readTargetSize();
     SDL_Vertex toTarget(const Vertex& v) const;
     SDL_FRect toTarget(float x, float y, float w, float h) const;
+    // wholeImageUv: the coordinates are the whole image's (triangles); drawn: the SDL texture drawn
+    // instead of the texture's own (a cropped image's copy on its whole size).
     void add(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
-             std::span<const int> indices);
+             std::span<const int> indices, bool wholeImageUv = false, SDL_Texture* drawn = nullptr);
+    SDL_Texture* wholeImage(const Texture& texture);
     void flush();
 
     SDL_Renderer* renderer_;

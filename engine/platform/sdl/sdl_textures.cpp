@@ -85,8 +85,11 @@ std::shared_ptr<Texture> SdlTextures::loadMemory(const std::string& name,
 std::shared_ptr<Texture> SdlTextures::decodeNow(const std::string& name,
                                                 const std::vector<std::uint8_t>& bytes,
                                                 ImageProblem& problem) {
-    auto texture = fromSurface(renderer_, decodePng(bytes, problem), name);
-    if (texture) ++uploads_;
+    PngReport header;
+    auto texture = fromSurface(renderer_, decodePng(bytes, problem, header), name);
+    if (!texture) return nullptr;
+    placeImage(*texture, header);
+    ++uploads_;
     return texture;
 }
 
@@ -99,8 +102,7 @@ std::shared_ptr<Texture> SdlTextures::decodeLater(const std::string& name, std::
     }
     auto texture = std::make_shared<Texture>();
     texture->name = name;
-    texture->width = int(header.width);
-    texture->height = int(header.height);
+    placeImage(*texture, header);
     due_[++nextImage_] = texture;
     decoders_->submit(nextImage_, std::move(bytes));
     return texture;
