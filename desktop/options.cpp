@@ -222,10 +222,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 std::string helpText() {
     std::string text = "usage: quillora [flags]\n\n";
     for (const Flag& f : flags()) {
-        std::string left = std::string("  ") + f.name + (f.shortName ? std::string(", ") + f.shortName : "") +
-                           (f.argument ? std::string(" ") + f.argument : "");
+        std::string left = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : "");
         left.resize(std::max<std::size_t>(left.size() + 2, 30), ' ');
-        text += left + f.help + "\n";
+        text += left + f.help + (f.shortName ? std::string(" (also ") + f.shortName + ")" : "") + "\n";
     }
     text +=
         "\nScript commands (canvas units, origin bottom left): tap X Y, down X Y, move X Y, up X Y,\n"

@@ -15,7 +15,7 @@ TEST(QuilloraFirstSteps, DashHIsTheHelpAndTheHelpListsTheLanguageCodes) {
     const auto shortFlag = runQuillora({"-h"});
     ASSERT_EQ(shortFlag.exitCode, 0) << shortFlag.err;
     EXPECT_EQ(shortFlag.out, runQuillora({"--help"}).out);
-    EXPECT_NE(shortFlag.out.find("  --help, -h "), std::string::npos) << shortFlag.out;
+    EXPECT_NE(shortFlag.out.find("show this list (also -h)\n"), std::string::npos) << shortFlag.out;
     EXPECT_NE(shortFlag.out.find("Languages for --language: " + std::string(kCodes) + ".\n"),
               std::string::npos)
         << shortFlag.out;
