@@ -31,6 +31,7 @@ void Node::addChildNode(std::unique_ptr<Node> child, int z) {
     if (!child) return;
     Node* raw = child.get();
     raw->parent_ = this;
+    addToTreeCounts(static_cast<std::ptrdiff_t>(raw->busyInTree_));
     raw->z_ = z;
     raw->arrival_ = nextArrival_++;
     owned_.push_back(std::move(child));
@@ -55,6 +56,7 @@ void Node::removeFromParent() {
     std::unique_ptr<Node> self = std::move(*it);
     p->owned_.erase(it);
     p->orderDirty_ = true;
+    p->addToTreeCounts(-static_cast<std::ptrdiff_t>(busyInTree_));
     parent_ = nullptr;
     if (running_) onExit();
     dispose(std::move(self));
@@ -65,6 +67,7 @@ void Node::removeAllChildren() {
     owned_.clear();
     orderDirty_ = true;
     for (auto& child : gone) {
+        addToTreeCounts(-static_cast<std::ptrdiff_t>(child->busyInTree_));
         child->parent_ = nullptr;
         if (child->running_) child->onExit();
         dispose(std::move(child));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -155,6 +156,10 @@ class Node {
     void stepActions(float dt, std::uint64_t frame);
     void stepTimers(float dt, std::uint64_t frame);
     bool hasActionsOrTimers() const;
+    // Whether this node or one below it holds actions or timers (stopped ones not yet erased count):
+    // the frame's walk passes over still subtrees, such as a closed popup kept out of sight.
+    bool hasActionsOrTimersInTree() const { return busyInTree_ > 0; }
+    bool holdsActionsOrTimers() const { return holdsClocks_; }
 
   protected:
     bool ignoreAnchor_ = false;
@@ -166,6 +171,9 @@ class Node {
     // Actions and timers that were waiting while the node was off stage start from the next frame.
     void restartClocks();
     void discardStopped();
+    // Keeps holdsClocks_ and the counts of the ancestors in step with actions_ and timers_.
+    void noteClocks();
+    void addToTreeCounts(std::ptrdiff_t delta);
 
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> owned_;
@@ -189,6 +197,8 @@ class Node {
 
     std::vector<std::unique_ptr<Running>> actions_;
     std::vector<std::unique_ptr<Timer>> timers_;
+    bool holdsClocks_ = false;
+    std::size_t busyInTree_ = 0;  // nodes of this subtree, itself included, that hold clocks
     // While stepping, stopped actions and timers are only marked; they are erased after the step, so an
     // action or timer that stops itself (or its node's others) is never destroyed under its caller.
     bool stepping_ = false;

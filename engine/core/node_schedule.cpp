@@ -12,6 +12,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     Action* raw = action.get();
     raw->startWithTarget(this);
     actions_.push_back(std::make_unique<Running>(Running{std::move(action), currentFrame()}));
+    noteClocks();
     return raw;
 }
 
@@ -80,9 +81,22 @@ void Node::restartClocks() {
 }
 
 void Node::discardStopped() {
-    if (stepping_) return;
-    std::erase_if(actions_, [](const auto& r) { return r->stopped; });
-    std::erase_if(timers_, [](const auto& t) { return t->stopped; });
+    if (!stepping_) {
+        std::erase_if(actions_, [](const auto& r) { return r->stopped; });
+        std::erase_if(timers_, [](const auto& t) { return t->stopped; });
+    }
+    noteClocks();
+}
+
+void Node::noteClocks() {
+    const bool holds = !actions_.empty() || !timers_.empty();
+    if (holds == holdsClocks_) return;
+    holdsClocks_ = holds;
+    addToTreeCounts(holds ? 1 : -1);
+}
+
+void Node::addToTreeCounts(std::ptrdiff_t delta) {
+    for (Node* n = this; n; n = n->parent_) n->busyInTree_ += static_cast<std::size_t>(delta);
 }
 
 void Node::stepActions(float dt, std::uint64_t frame) {

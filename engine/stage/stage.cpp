@@ -80,8 +80,10 @@ const char* kindName(TransitionScene::Kind kind) {
 // Uploading decoded images takes at most this much of a call while a frame waits for them.
 constexpr double kImageUploadSeconds = 0.006;
 
+// Only nodes with actions or timers are stepped; subtrees without any are not entered.
 void collect(Node& node, std::vector<Node*>& out) {
-    out.push_back(&node);
+    if (!node.hasActionsOrTimersInTree()) return;
+    if (node.holdsActionsOrTimers()) out.push_back(&node);
     for (Node* c : node.children()) collect(*c, out);
 }
 

@@ -8,6 +8,11 @@
 
 namespace {
 constexpr float kRewardedVideoGate = 0.8f;
+
+void stopActionsBelow(eng::Node& node) {
+    node.stopAllActions();
+    for (eng::Node* child : node.children()) stopActionsBelow(*child);
+}
 }  // namespace
 
 void Screen::menuCloseCallback(eng::Node*) {
@@ -39,6 +44,10 @@ void Screen::onExit() {
     for (unsigned id : loops_) eng::Stage::get().audio().stopEffect(id);
     loops_.clear();
     eng::Layer::onExit();
+}
+
+void Screen::stopActionsOfTree() {
+    stopActionsBelow(*this);
 }
 
 void Screen::storeCanvas() {

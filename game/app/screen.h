@@ -43,6 +43,10 @@ class Screen : public eng::Layer {
     // … and schedules set_touch_enable once after delay seconds.
     void reopenTouchGateAfter(float delay);
 
+    // A popup moved out of sight stays a child of its screen until the scene goes; its endless pulses
+    // stop there, so a screen opened and closed many popups costs no more a frame than at first.
+    void stopActionsOfTree();
+
     // The rewarded-video button, the same on every screen that has one: "click.mp3", the host's
     // video, and the touch gate closed for 0.8 s. Nothing is granted for a watched video.
     void watchRewardedVideo();

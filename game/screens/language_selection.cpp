@@ -105,6 +105,7 @@ void LanguageSelection::Button_TouchMethod(eng::Node* sender) {
         playSound("click.mp3");
         // The popup stays a child of the main menu, out of sight and out of reach.
         setPosition(kClosedAt);
+        stopActionsOfTree();
         return;
     }
     if (tag < 0 || tag >= kLanguages) return;  // the blocker

@@ -104,6 +104,7 @@ void Rate_Us_Popup_screen::Button_TouchMethod(eng::Node*) {}
 void Rate_Us_Popup_screen::hide() {
     const eng::Vec2 away = canvas(kHiddenAt.x, kHiddenAt.y);
     for (eng::Node* node : placed_) node->setPosition(away);
+    stopActionsOfTree();
 }
 
 // Shown or hidden, every popup over the hub hears the back key with the hub; the hub leaves once.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/actions/actions.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -72,6 +73,42 @@ TEST_F(Timers, ATimerCanRearmItsOwnKeyFromItsCallback) {
     scene->scheduleOnce("again", 0.5f, again);
     h.advance(3);
     EXPECT_EQ(fired, (std::vector<std::uint64_t>{30, 60, 90}));
+}
+
+// The frame passes over subtrees that hold no actions or timers; what starts in one still runs.
+TEST_F(Timers, StillSubtreesAreSkippedAndWhatStartsInThemRuns) {
+    eng::Node* popup = scene->addChild(eng::Node::create());
+    eng::Node* board = popup->addChild(eng::Node::create());
+    eng::Node* button = board->addChild(eng::Node::create());
+    EXPECT_FALSE(popup->hasActionsOrTimersInTree());
+
+    button->runAction(eng::MoveBy::create(0.5f, {30, 0}));
+    int ticks = 0;
+    board->schedule("tick", [&](float) { ++ticks; });
+    EXPECT_TRUE(popup->hasActionsOrTimersInTree());
+    h.advance(0.5);
+    EXPECT_EQ(button->position(), eng::Vec2(30, 0));
+    EXPECT_EQ(ticks, 30);
+    EXPECT_TRUE(popup->hasActionsOrTimersInTree()) << "the ticking board";
+
+    board->unschedule("tick");
+    EXPECT_FALSE(popup->hasActionsOrTimersInTree()) << "the move ended, the timer is gone";
+    EXPECT_FALSE(scene->hasActionsOrTimersInTree());
+
+    // A subtree added with clocks of its own counts for its new ancestors; taking it away uncounts it.
+    auto fresh = eng::Node::create();
+    eng::Node* leaf = fresh->addChild(eng::Node::create());
+    bool fired = false;
+    leaf->scheduleOnce("once", 0.1f, [&](float) { fired = true; });
+    eng::Node* added = button->addChild(std::move(fresh));
+    EXPECT_TRUE(scene->hasActionsOrTimersInTree());
+    h.advance(0.1);
+    EXPECT_TRUE(fired);
+    EXPECT_FALSE(scene->hasActionsOrTimersInTree()) << "a fired one-shot timer leaves nothing";
+
+    added->runAction(eng::RepeatForever::create(eng::RotateBy::create(1, 90)));
+    popup->removeAllChildren();
+    EXPECT_FALSE(scene->hasActionsOrTimersInTree());
 }
 
 TEST_F(Timers, NodesOffStageWaitAndStartWhenTheyEnterTheRunningScene) {
