@@ -1,6 +1,8 @@
 // Reads particle-designer property lists: <plist><dict> of <key> followed by <real>, <integer>,
 // <string>, <true/> or <false/>. Files come with the game, but a broken one must cost an effect, not
-// the game: every fault is a warning naming the file, and values are kept inside sane bounds.
+// the game: every fault is a warning naming the file, and values are kept inside sane bounds. An
+// effect reads its file each time it starts, so a file says what is wrong with it once, as an image
+// does: the same file read again says nothing.
 
 #include <pugixml.hpp>
 
@@ -8,11 +10,15 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/fx/base64.h"
@@ -26,6 +32,10 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr std::size_t kMaxTextureBytes = 4 << 20;
 constexpr double kMaxParticles = 2000;
+// The most square points an effect's particles may cover when all are alive at their largest: three
+// canvases of overdraw, so a frame of it stays well within its 16.7 ms on a software rasteriser. The
+// game's dearest effects (the steam, the ring) cover half of it.
+constexpr double kMaxParticleArea = 1536.0 * 1536.0;
 
 struct Value {
     enum class Kind { Number, String, Bool, Other } kind = Kind::Other;
@@ -119,28 +129,50 @@ bool isTiff(const std::vector<std::uint8_t>& bytes) {
     return startsWith(bytes, little) || startsWith(bytes, big);
 }
 
-// Collects the faults and clamps of one file, each reported with the file's name.
+// Whether a file, as it was read, has not yet been reported: a rewritten file is reported afresh. A
+// game has a few files; past kMaxReported versions (a tool feeding endless variants) the memory starts
+// afresh rather than grow.
+constexpr std::size_t kMaxReported = 1024;
+
+bool firstReport(const std::string& file) {
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (reported.size() >= kMaxReported) reported.clear();
+    return reported.insert(file).second;
+}
+
+// Collects the faults and clamps of one file, each reported with the file's name, all together when
+// the reading ends, and only the first time the file is read as it is.
 class Reader {
   public:
     explicit Reader(const std::string& path) : path_(path) {}
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() {
+        if (lines_.empty() || !firstReport(path_ + '\n' + version_)) return;
+        for (const std::string& line : lines_)
+            logWarning("Particle file \"%s\": %s", path_.c_str(), line.c_str());
+    }
 
     bool fail(const std::string& fault) {
-        logWarning("Particle file \"%s\": %s", path_.c_str(), fault.c_str());
+        lines_.push_back(fault);
         return false;
     }
-    void note(const std::string& what) {
-        logWarning("Particle file \"%s\": %s", path_.c_str(), what.c_str());
-    }
+    void note(const std::string& what) { lines_.push_back(what); }
 
     bool readFile(std::string& text) {
         switch (Assets::readFile(path_, kMaxFileBytes, text)) {
             case Assets::Read::Ok:
+                version_ = std::to_string(std::hash<std::string>{}(text));
                 return true;
             case Assets::Read::TooLarge:
+                version_ = "too large";
                 return fail("larger than 1 MiB");
             case Assets::Read::Missing:
                 break;
         }
+        version_ = "unreadable";
         return fail("cannot be read");
     }
 
@@ -219,7 +251,25 @@ class Reader {
     }
 
     const std::string& path_;
+    std::string version_;  // what was read: a hash of the text, or why nothing was
+    std::vector<std::string> lines_;
 };
+
+// Fewer particles when they are large: all of them alive at their largest cover at most
+// kMaxParticleArea.
+void capParticleArea(Reader& reader, ParticleConfig& config) {
+    const double start = config.startSize + config.startSizeVariance;
+    const double finish = config.finishSize < 0 ? start : config.finishSize + config.finishSizeVariance;
+    const double side = std::max(start, finish);
+    if (side <= 0) return;
+    const int fits = std::max(1, static_cast<int>(kMaxParticleArea / (side * side)));
+    if (config.maxParticles <= fits) return;
+    std::ostringstream what;
+    what << "maxParticles " << config.maxParticles << " of particles up to " << side
+         << " points across capped to " << fits << ", so a frame of the effect stays within its time";
+    reader.note(what.str());
+    config.maxParticles = fits;
+}
 
 bool readTexture(Reader& reader, const std::string& base64, std::vector<std::uint8_t>& out) {
     auto packed = decodeBase64(base64);
@@ -271,6 +321,7 @@ bool loadParticleConfig(const std::string& path, ParticleConfig& out) {
         if (!reader.number(dict, range.key, range.min, range.max, v)) return false;
         config.*range.field = static_cast<float>(v);
     }
+    capParticleArea(reader, config);
     for (const auto& vec : kVectors) {
         v = config.*vec.field.*vec.axis;
         if (!reader.number(dict, vec.key, vec.min, vec.max, v)) return false;

@@ -2,6 +2,7 @@
 // warning naming the file and the fault, out-of-range values capped, and the game's own files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -223,6 +224,74 @@ TEST_F(ParticleLoader, CapsCountsAndRangesAndSaysSo) {
         EXPECT_NE(warnings_[0].find(c.warning), std::string::npos) << warnings_[0];
         c.check(config);
     }
+}
+
+// Large particles come fewer: all of them alive at their largest cover at most 1536 × 1536 points.
+TEST_F(ParticleLoader, CapsTheCountOfLargeParticlesSoAFrameStaysWithinItsTime) {
+    struct Case {
+        const char* name;
+        Keys keys;
+        int maxParticles;
+        const char* warning;  // null: none
+    };
+    const Keys base = fxtest::gravityKeys();
+    const Case cases[] = {
+        {"2,000 of 34 points fit",
+         with(with(base, "maxParticles", integer(2000)), "startParticleSize", real(34)), 2000, nullptr},
+        {"2,000 of 100 points",
+         with(with(base, "maxParticles", integer(2000)), "startParticleSize", real(100)), 235,
+         "maxParticles 2000 of particles up to 100 points across capped to 235"},
+        {"growing to 150 with a variance of 50",
+         with(with(with(base, "maxParticles", integer(2000)), "finishParticleSize", real(150)),
+              "finishParticleSizeVariance", real(50)),
+         58, "up to 200 points across capped to 58"},
+        {"every size beyond its cap",
+         with(with(with(base, "maxParticles", integer(100)), "startParticleSize", real(1e6)),
+              "startParticleSizeVariance", real(1e6)),
+         1, "maxParticles 100 of particles up to 2048 points across capped to 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings_.clear();
+        ParticleConfig config;
+        ASSERT_TRUE(load(std::string(c.name) + ".plist", fxtest::plist(c.keys), config));
+        EXPECT_EQ(config.maxParticles, c.maxParticles);
+        const std::size_t capLines =
+            std::count_if(warnings_.begin(), warnings_.end(),
+                          [](const std::string& w) { return w.find("points across") != std::string::npos; });
+        EXPECT_EQ(capLines, c.warning ? 1u : 0u);
+        if (!c.warning) continue;
+        const bool said = std::any_of(warnings_.begin(), warnings_.end(), [&](const std::string& w) {
+            return w.find(c.warning) != std::string::npos;
+        });
+        EXPECT_TRUE(said) << (warnings_.empty() ? "" : warnings_.back());
+    }
+}
+
+// Effects read their file each time they start; what is wrong with a file is said the first time.
+TEST_F(ParticleLoader, SaysWhatIsWrongWithAFileOnceUntilTheFileChanges) {
+    const std::string broken = "<plist><dict><key>maxParticles</key>";
+    const std::string big =
+        fxtest::plist(with(with(fxtest::gravityKeys(), "speed", real(1e7)), "particleLifespan", real(1e9)));
+    ParticleConfig config;
+    for (int time = 0; time < 3; ++time) {
+        EXPECT_FALSE(load("broken.plist", broken, config));
+        EXPECT_TRUE(load("big.plist", big, config));
+        EXPECT_FALSE(eng::loadParticleConfig((dir_.path() / "absent.plist").string(), config));
+    }
+    ASSERT_EQ(warnings_.size(), 4u);
+    EXPECT_NE(warnings_[0].find("broken.plist\": not a valid XML file"), std::string::npos) << warnings_[0];
+    EXPECT_NE(warnings_[1].find("big.plist\": particleLifespan 1e+09 out of range"), std::string::npos)
+        << warnings_[1];
+    EXPECT_NE(warnings_[2].find("big.plist\": speed 1e+07 out of range"), std::string::npos) << warnings_[2];
+    EXPECT_NE(warnings_[3].find("absent.plist\": cannot be read"), std::string::npos) << warnings_[3];
+
+    warnings_.clear();
+    const std::string changed = fxtest::plist(with(fxtest::gravityKeys(), "speed", real(2e7)));
+    EXPECT_TRUE(load("big.plist", changed, config));
+    EXPECT_TRUE(load("big.plist", changed, config));
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("speed 2e+07 out of range"), std::string::npos) << warnings_[0];
 }
 
 // The effects the game shows: each loads cleanly with its texture inside, and only the two that the
