@@ -13,6 +13,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# SDL's own message box, which asks whether to leave where neither zenity nor a desktop's dialogs are
+# at hand, draws with the X server's core fonts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xfonts-base)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUILLORA_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "makeover game for small children")
 set(CPACK_PACKAGE_DESCRIPTION "Quillora needs no reading: the ice queen comes to the salon for a spa

@@ -12,6 +12,7 @@ build_packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libpugixml-dev libsqlite3-dev zlib1g-dev
   librsvg2-bin lame espeak-ng sox libsox-fmt-mp3
+  xfonts-base
   fonts-dejavu-core fonts-noto-cjk fonts-comic-neue fonts-kristi fonts-leckerli-one fonts-humor-sans fonts-yusei-magic fonts-breip
 )
 test_packages=(

@@ -50,6 +50,17 @@ std::vector<std::string> sdlPreferredLanguages() {
     return out;
 }
 
+namespace {
+
+// SDL tries its own box on X after the desktop's (zenity) and reports only the last failure; its own
+// box fails where the X server has no core fonts.
+std::string messageBoxProblem() {
+    return std::string(SDL_GetError()) +
+           " (on X, SDL's own message box needs the X fonts of xfonts-base; on Wayland, zenity)";
+}
+
+}  // namespace
+
 bool sdlAsk(const std::string& title, const std::string& question, const std::string& yes,
             const std::string& no) {
     const SDL_MessageBoxButtonData buttons[] = {
@@ -60,7 +71,7 @@ bool sdlAsk(const std::string& title, const std::string& question, const std::st
                                  SDL_arraysize(buttons),     buttons, nullptr};
     int chosen = 0;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        logWarning("cannot show the question \"%s\": %s", question.c_str(), SDL_GetError());
+        logWarning("cannot show the question \"%s\": %s", question.c_str(), messageBoxProblem().c_str());
         return false;
     }
     return chosen == 1;
@@ -79,7 +90,7 @@ std::optional<std::string> sdlAskDigits(const std::string& title, const std::str
                                      SDL_arraysize(buttons),     buttons, nullptr};
         int chosen = kClose;
         if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-            logWarning("cannot show the question \"%s\": %s", question.c_str(), SDL_GetError());
+            logWarning("cannot show the question \"%s\": %s", question.c_str(), messageBoxProblem().c_str());
             return std::nullopt;
         }
         if (chosen < 0 || chosen >= kClose) return std::nullopt;

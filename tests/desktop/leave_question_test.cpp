@@ -1,0 +1,107 @@
+// The leave-the-game question on an X server with no window manager and no zenity: SDL's own message
+// box asks it, Escape on the box stays and Return leaves, and nothing is said on standard error.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "child_process.h"
+#include "run_program.h"
+
+namespace fs = std::filesystem;
+using childprocess::Background;
+using childprocess::findProgram;
+using childprocess::VirtualDisplay;
+using desktoptest::lines;
+using desktoptest::readFile;
+using desktoptest::TempDir;
+
+namespace {
+
+bool eventually(const std::function<bool()>& condition, int tenths = 300) {
+    for (int i = 0; i < tenths; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return condition();
+}
+
+std::string output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+std::size_t traced(const fs::path& trace, const std::string& text) {
+    std::size_t n = 0;
+    for (const std::string& l : lines(readFile(trace))) n += l.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// The message box's window: titled like the game's, but without the game's class.
+std::string messageBox(const std::string& x) {
+    for (const std::string& l : lines(output(x + "xwininfo -root -tree")))
+        if (l.find("\"Quillora\": ()") != std::string::npos) {
+            std::istringstream words(l);
+            std::string id;
+            words >> id;
+            return id;
+        }
+    return {};
+}
+
+TEST(LeaveQuestion, SdlsOwnMessageBoxAsksWithoutAWindowManagerOrZenity) {
+    const std::string xvfb = findProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
+    for (const char* needed : {"xdotool", "xwininfo"})
+        ASSERT_FALSE(findProgram(needed).empty())
+            << needed << " is needed (scripts/setup.sh test installs it)";
+    ASSERT_TRUE(findProgram("zenity").empty()) << "this checks the box SDL draws itself, without zenity";
+    TempDir dir;
+    VirtualDisplay server(xvfb, (dir / "xvfb.log").string());
+    ASSERT_FALSE(server.name().empty()) << readFile(dir / "xvfb.log");
+    const std::string x = "DISPLAY=" + server.name() + " ";
+    const fs::path trace = dir / "t.jsonl", log = dir / "quillora.log";
+    Background game(
+        {QUILLORA_BINARY, "--screen", "menu", "--trace", trace.string(), "--data-dir", dir.path().string()},
+        {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, log.string());
+    ASSERT_TRUE(eventually([&] { return traced(trace, "the window is up") == 1; })) << readFile(log);
+    std::string window;
+    std::istringstream(output(x + "xdotool search --onlyvisible --class '^quillora$'")) >> window;
+    ASSERT_FALSE(window.empty());
+
+    // Escape on the menu asks (once the menu takes keys, after its first second: a key before that is
+    // dropped, so it is pressed until the box is there); Escape on the box answers "Stay".
+    std::string box;
+    auto ask = [&] {
+        return eventually(
+            [&] {
+                output(x + "xdotool key --window " + window + " Escape");
+                return eventually([&] { return !(box = messageBox(x)).empty(); }, 10);
+            },
+            30);
+    };
+    ASSERT_TRUE(ask()) << readFile(log);
+    output(x + "xdotool key --window " + box + " Escape");
+    ASSERT_TRUE(eventually([&] { return traced(trace, "host: the player stays") == 1; })) << readFile(log);
+    EXPECT_TRUE(eventually([&] { return messageBox(x).empty(); })) << "the box has gone";
+    EXPECT_TRUE(game.running());
+
+    // Asked again, Return answers "Leave": the game ends by itself.
+    ASSERT_TRUE(ask()) << readFile(log);
+    output(x + "xdotool key --window " + box + " Return");
+    ASSERT_TRUE(eventually([&] { return !game.running(); })) << readFile(log);
+    EXPECT_EQ(traced(trace, "host: the player leaves the game"), 1u);
+    EXPECT_EQ(readFile(log), "") << "no warning";
+}
+
+}  // namespace
