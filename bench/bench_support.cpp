@@ -264,6 +264,19 @@ void Floor::replay(SDL_Renderer* renderer) const {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+
+// The target's picture as RGBA bytes.
+std::vector<std::uint8_t> pixels(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(h) * 4);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) != 0) out.clear();
+    return out;
+}
+
+}  // namespace
+
 void drawBesideFloor(benchmark::State& state, const Target& target, World& world) {
     eng::Scene* scene = world.stage->runningScene();
     if (!scene) {
@@ -288,6 +301,21 @@ void drawBesideFloor(benchmark::State& state, const Target& target, World& world
     state.counters["ratio"] = plain > 0 ? engine / plain : 0;
     state.counters["engine_calls"] = calls;
     state.counters["floor_calls"] = double(floor.calls());
+    // Whatever the engine skips (margins, filtering, blending) must not show: the share of pixels
+    // whose channels differ from the floor's picture by more than 2, per thousand.
+    world.draw(target);
+    const std::vector<std::uint8_t> drawn = pixels(target.sdl);
+    floor.replay(target.sdl);
+    const std::vector<std::uint8_t> plainPicture = pixels(target.sdl);
+    std::size_t off = 0;
+    for (std::size_t i = 0; i + 3 < drawn.size() && drawn.size() == plainPicture.size(); i += 4) {
+        bool differs = false;
+        for (std::size_t c = 0; c < 4; ++c)
+            differs |= std::abs(int(drawn[i + c]) - int(plainPicture[i + c])) > 2;
+        off += differs ? 1 : 0;
+    }
+    state.counters["pixels_off_permille"] =
+        drawn.empty() ? -1 : 1000.0 * double(off) / double(drawn.size() / 4);
 }
 
 void transitionBesideTwoScreens(benchmark::State& state, const Target& target, World& world) {

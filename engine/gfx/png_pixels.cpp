@@ -49,12 +49,13 @@ bool pngRowsReadable(const PngReport& report) {
 }
 
 bool pngRowsToRgba(const PngReport& report, std::span<const std::uint8_t> rows, std::uint8_t* rgba,
-                   std::size_t pitch) {
+                   std::size_t pitch, bool* opaque) {
     if (!pngRowsReadable(report)) return false;
     const int channels = channelsOf(report.colour);
     const std::size_t w = report.width, h = report.height, stride = w * std::size_t(channels);
     if (rows.size() != h * (stride + 1)) return false;
     std::vector<std::uint8_t> line(stride), prior(stride, 0);
+    std::uint8_t allAlpha = 255;
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* in = rows.data() + y * (stride + 1);
         std::memcpy(line.data(), in + 1, stride);
@@ -62,6 +63,7 @@ bool pngRowsToRgba(const PngReport& report, std::span<const std::uint8_t> rows, 
         std::uint8_t* out = rgba + y * pitch;
         if (channels == 4) {
             std::memcpy(out, line.data(), stride);
+            for (std::size_t x = 3; x < stride; x += 4) allAlpha &= line[x];
         } else {
             for (std::size_t x = 0; x < w; ++x) {
                 const std::uint8_t* p = line.data() + 3 * x;
@@ -73,6 +75,7 @@ bool pngRowsToRgba(const PngReport& report, std::span<const std::uint8_t> rows, 
         }
         line.swap(prior);
     }
+    if (opaque) *opaque = allAlpha == 255;
     return true;
 }
 

@@ -14,7 +14,8 @@ namespace eng {
 bool pngRowsReadable(const PngReport& report);
 // Writes the report's width × height pixels to out, row y at out + y · pitch; false (nothing written
 // past what fits) when the rows are not of a readable kind or not as many as the header says.
+// opaque, when given, tells whether every pixel's alpha is 255.
 bool pngRowsToRgba(const PngReport& report, std::span<const std::uint8_t> rows, std::uint8_t* out,
-                   std::size_t pitch);
+                   std::size_t pitch, bool* opaque = nullptr);
 
 }  // namespace eng

@@ -23,6 +23,8 @@ struct Texture {
     Rect stored;
     // A backend's copy of a cropped image on the whole image's size, made when it is first needed.
     mutable std::shared_ptr<void> whole;
+    // Every stored pixel is fully opaque: under an opaque tint it covers what is below without blending.
+    bool opaque = false;
 
     bool cropped() const {
         return stored.size != Size{} &&

@@ -33,15 +33,16 @@ SDL_Surface* withAlpha(SDL_Surface* surface) {
 }
 
 // The check's rows unfiltered straight into the surface.
-SDL_Surface* fromRows(const PngReport& report, const std::vector<std::uint8_t>& rows, ImageProblem& problem) {
+SDL_Surface* fromRows(const PngReport& report, const std::vector<std::uint8_t>& rows, ImageProblem& problem,
+                      bool* opaque) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, int(report.width), int(report.height), 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         problem = {"not readable", SDL_GetError()};
         return nullptr;
     }
-    if (!pngRowsToRgba(report, rows, static_cast<std::uint8_t*>(surface->pixels),
-                       std::size_t(surface->pitch))) {
+    if (!pngRowsToRgba(report, rows, static_cast<std::uint8_t*>(surface->pixels), std::size_t(surface->pitch),
+                       opaque)) {
         SDL_FreeSurface(surface);
         problem = {"broken", "its image data does not fill its rows"};
         return nullptr;
@@ -71,7 +72,9 @@ SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImagePro
 
 }  // namespace
 
-SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header) {
+SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header,
+                       bool* opaque) {
+    if (opaque) *opaque = false;
     std::vector<std::uint8_t> decodable, rows;
     // The kinds the check's rows cannot give (a transparent colour, other depths) go to the library.
     header = checkPng(bytes, &decodable, &rows);
@@ -87,7 +90,7 @@ SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& pro
             problem = {"broken", header.problem};
             return nullptr;
     }
-    return ours ? fromRows(header, rows, problem) : throughLibrary(decodable, problem);
+    return ours ? fromRows(header, rows, problem, opaque) : throughLibrary(decodable, problem);
 }
 
 PngDecoders::PngDecoders(int threads) {
@@ -132,7 +135,7 @@ void PngDecoders::work() {
         }
         Decoded done;
         done.id = job.id;
-        done.surface = decodePng(job.bytes, done.problem, done.header);
+        done.surface = decodePng(job.bytes, done.problem, done.header, &done.opaque);
         {
             std::lock_guard lock(mutex_);
             decoded_.push_back(std::move(done));

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/log.h"
@@ -96,10 +97,16 @@ void SdlRenderer::warmUp() {
     SDL_UpdateTexture(tex, nullptr, white, 2 * sizeof(std::uint32_t));
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     const std::shared_ptr<Texture> pixel = wrap(tex, "warm-up", 2, 2);
+    pixel->opaque = true;
     const AffineTransform at = AffineTransform::identity();
+    // Drawn 1:1 (where the target is the canvas' size: nearest sampling) and scaled (filtered), blended,
+    // added and opaque (no blending).
     auto drawEachKind = [&] {
-        for (const BlendMode blend : {BlendMode::Normal, BlendMode::Additive})
-            drawTexture(*pixel, {0, 0, 2, 2}, {2, 2}, at, {255, 255, 255, 128}, blend);
+        for (const float side : {2.0f, 3.0f}) {
+            for (const BlendMode blend : {BlendMode::Normal, BlendMode::Additive})
+                drawTexture(*pixel, {0, 0, 2, 2}, {side, side}, at, {255, 255, 255, 128}, blend);
+            drawTexture(*pixel, {0, 0, 2, 2}, {side, side}, at, {255, 255, 255, 255}, BlendMode::Normal);
+        }
         fillRect({2, 2}, at, {0, 0, 0, 128});
     };
     beginFrame({0, 0, 0, 255});
@@ -148,9 +155,12 @@ SDL_FRect SdlRenderer::toTarget(float x, float y, float w, float h) const {
 
 // Consecutive triangles of one texture and blend mode wait here and go to SDL in one call.
 void SdlRenderer::add(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
-                      std::span<const int> indices, bool wholeImageUv, SDL_Texture* drawn) {
+                      std::span<const int> indices, bool wholeImageUv, Look look) {
+    SDL_Texture* drawn = look.drawn;
     SDL_Texture* tex = drawn ? drawn : texture ? sdlTexture(*texture) : nullptr;
-    if (!batch_.vertices.empty() && (batch_.texture != tex || batch_.blend != blend)) flush();
+    if (!batch_.vertices.empty() && (batch_.texture != tex || batch_.blend != blend ||
+                                     batch_.opaque != look.opaque || batch_.nearest != look.nearest))
+        flush();
     if (batch_.vertices.empty()) {
         batch_.texture = tex;
         // Held until the batch is drawn: a transition's target may be let go before that.
@@ -164,6 +174,8 @@ void SdlRenderer::add(const Texture* texture, BlendMode blend, std::span<const V
         batch_.width = int(stored.size.width);
         batch_.height = int(stored.size.height);
         batch_.blend = blend;
+        batch_.opaque = look.opaque;
+        batch_.nearest = look.nearest;
     }
     const int base = int(batch_.vertices.size());
     // Triangles give texture coordinates of the whole image; a cropped one's are mapped onto its
@@ -184,10 +196,19 @@ void SdlRenderer::add(const Texture* texture, BlendMode blend, std::span<const V
 
 void SdlRenderer::flush() {
     if (batch_.vertices.empty()) return;
-    if (batch_.texture)
-        SDL_SetTextureBlendMode(batch_.texture, sdlBlend(batch_.blend));
-    else
+    if (batch_.texture) {
+        SDL_SetTextureBlendMode(batch_.texture, batch_.opaque ? SDL_BLENDMODE_NONE : sdlBlend(batch_.blend));
+        // A texture's sampling is not part of SDL's queued draws: those queued with the other one are
+        // drawn first.
+        const SDL_ScaleMode want = batch_.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        SDL_ScaleMode now = want;
+        if (SDL_GetTextureScaleMode(batch_.texture, &now) == 0 && now != want) {
+            SDL_RenderFlush(renderer_);
+            SDL_SetTextureScaleMode(batch_.texture, want);
+        }
+    } else {
         SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batch_.blend));
+    }
     const SDL_Vertex* vertices = batch_.vertices.data();
     const int* indices = batch_.indices.data();
     int vertexCount = int(batch_.vertices.size()), indexCount = int(batch_.indices.size());
@@ -246,6 +267,16 @@ SDL_Texture* SdlRenderer::wholeImage(const Texture& texture) {
     return whole;
 }
 
+// An upright quad from canvas corner `low` (bottom left) to `high` (top right) that puts each texel on
+// one whole pixel of the target: sampling the nearest texel gives what filtering gives, for less work.
+bool SdlRenderer::pixelForPixel(Vec2 low, Vec2 high, const Rect& texels) const {
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    const float x0 = low.x * kx_, x1 = high.x * kx_;
+    const float y0 = (canvas_.height - high.y) * ky_, y1 = (canvas_.height - low.y) * ky_;
+    return whole(x0) && whole(y0) && std::fabs((x1 - x0) - texels.size.width) < 1e-3f &&
+           std::fabs((y1 - y0) - texels.size.height) < 1e-3f;
+}
+
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size contentSize,
                               const AffineTransform& transform, Color4B tint, BlendMode blend) {
     SDL_Texture* tex = sdlTexture(texture);
@@ -282,7 +313,10 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
                            SDL_truncf(whole.y) + stored.minY() + part.texels.minY() - src.minY(),
                            part.texels.size.width, part.texels.size.height};
         }
-        SDL_SetTextureBlendMode(tex, sdlBlend(blend));
+        // A plain 1:1 copy of an opaque image under an opaque tint needs no blending (scaled, SDL would
+        // then pick another way of scaling).
+        const bool opaque = oneToOne && texture.opaque && tint.a == 255 && blend == BlendMode::Normal;
+        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : sdlBlend(blend));
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, tint.a);
         if (SDL_RenderCopyF(renderer_, tex, &from, &to) != 0)
@@ -303,7 +337,12 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
         {transform.apply(Vec2{c.maxX(), c.maxY()}), tint, {u1, v0}},
         {transform.apply(Vec2{c.minX(), c.maxY()}), tint, {u0, v0}},
     }};
-    add(&texture, blend, quad, kQuadIndices, false, tex);
+    Look look;
+    look.drawn = tex;
+    look.opaque = tex == sdlTexture(texture) && texture.opaque && tint.a == 255 && blend == BlendMode::Normal;
+    // The software renderer's triangles sample the nearest texel anyway.
+    look.nearest = !software_ && upright && pixelForPixel(quad[0].position, quad[2].position, part.texels);
+    add(&texture, blend, quad, kQuadIndices, false, look);
 }
 
 void SdlRenderer::fillRect(Size size, const AffineTransform& transform, Color4B color) {
@@ -323,7 +362,7 @@ void SdlRenderer::fillRect(Size size, const AffineTransform& transform, Color4B 
         {transform.apply(Vec2{size.width, size.height}), color, {}},
         {transform.apply(Vec2{0, size.height}), color, {}},
     }};
-    add(nullptr, BlendMode::Normal, quad, kQuadIndices);
+    add(nullptr, BlendMode::Normal, quad, kQuadIndices, false, Look{});
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
@@ -331,14 +370,15 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
     if (vertices.empty() || indices.empty()) return;
     for (int i : indices)
         if (i < 0 || std::size_t(i) >= vertices.size()) return;
-    if (!texture || !sdlTexture(*texture)) return add(nullptr, blend, vertices, indices);
+    if (!texture || !sdlTexture(*texture)) return add(nullptr, blend, vertices, indices, false, Look{});
     // The software renderer samples the nearest texel: a cropped image's copy on its whole size keeps
     // the texels the whole image gave.
     if (software_ && texture->cropped()) {
-        if (SDL_Texture* whole = wholeImage(*texture)) add(texture, blend, vertices, indices, false, whole);
+        if (SDL_Texture* whole = wholeImage(*texture))
+            add(texture, blend, vertices, indices, false, Look{whole});
         return;
     }
-    add(texture, blend, vertices, indices, true);
+    add(texture, blend, vertices, indices, true, Look{});
 }
 
 // A transition asks for canvas-sized targets; a target that nobody holds any more is handed out again

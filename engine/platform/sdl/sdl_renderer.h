@@ -72,6 +72,7 @@ class SdlRenderer : public Renderer {
         std::shared_ptr<void> keepAlive;
         int width = 0, height = 0;
         BlendMode blend = BlendMode::Normal;
+        bool opaque = false, nearest = false;
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
         void clear();
@@ -83,11 +84,20 @@ class SdlRenderer : public Renderer {
     void readTargetSize();
     SDL_Vertex toTarget(const Vertex& v) const;
     SDL_FRect toTarget(float x, float y, float w, float h) const;
-    // wholeImageUv: the coordinates are the whole image's (triangles); drawn: the SDL texture drawn
-    // instead of the texture's own (a cropped image's copy on its whole size).
+    // How a batch is drawn besides its blend mode: the SDL texture drawn when not the texture's own (a
+    // cropped image's copy on its whole size), no blending (an opaque image under an opaque tint),
+    // nearest sampling (texels mapped 1:1 onto whole pixels, where it gives what filtering gives).
+    struct Look {
+        SDL_Texture* drawn = nullptr;
+        bool opaque = false;
+        bool nearest = false;
+        bool operator==(const Look&) const = default;
+    };
+    // wholeImageUv: the coordinates are the whole image's (triangles).
     void add(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
-             std::span<const int> indices, bool wholeImageUv = false, SDL_Texture* drawn = nullptr);
+             std::span<const int> indices, bool wholeImageUv, Look look);
     SDL_Texture* wholeImage(const Texture& texture);
+    bool pixelForPixel(Vec2 low, Vec2 high, const Rect& texels) const;
     void flush();
 
     SDL_Renderer* renderer_;

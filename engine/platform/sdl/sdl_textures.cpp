@@ -86,9 +86,11 @@ std::shared_ptr<Texture> SdlTextures::decodeNow(const std::string& name,
                                                 const std::vector<std::uint8_t>& bytes,
                                                 ImageProblem& problem) {
     PngReport header;
-    auto texture = fromSurface(renderer_, decodePng(bytes, problem, header), name);
+    bool opaque = false;
+    auto texture = fromSurface(renderer_, decodePng(bytes, problem, header, &opaque), name);
     if (!texture) return nullptr;
     placeImage(*texture, header);
+    texture->opaque = opaque;
     ++uploads_;
     return texture;
 }
@@ -130,6 +132,7 @@ void SdlTextures::upload(PngDecoders::Decoded& decoded) {
     }
     if (auto made = fromSurface(renderer_, decoded.surface, texture->name)) {
         texture->handle = made->handle;
+        texture->opaque = decoded.opaque;
         ++uploads_;
     }
 }
