@@ -89,6 +89,18 @@ TEST_F(SpaScene, EveryNodeStandsWhereTheTreatmentExpectsIt) {
     EXPECT_EQ(test::spaScreen(h)->toolUsing(), 0);
 }
 
+// A page of the tool panel is one canvas wide; each tool lies whole on the screen when its page shows.
+TEST_F(SpaScene, EveryPanelToolLiesWholeOnTheScreenWhenItsPageShows) {
+    const eng::Node* panel = h.find("tool_panel");
+    for (int s = 1; s <= spa::kSteps; ++s) {
+        const eng::Rect box = h.find("panel_tool_" + std::to_string(s))->boundingBox();
+        const float pageStart = 768.0f * static_cast<float>(spa::step(s).page - 1);
+        EXPECT_GE(box.minX() - pageStart, 0) << "step " << s;
+        EXPECT_LE(box.maxX() - pageStart, 768) << "step " << s;
+        EXPECT_GE(panel->position().y + box.minY(), 0) << "step " << s;
+    }
+}
+
 // The next tool breathes between 0.9 and 1 until the child takes it; it keeps the size it had.
 TEST_F(SpaScene, TheNextToolBreathesUntilItIsPickedUp) {
     ASSERT_TRUE(test::playSpaStep(h, 1));
