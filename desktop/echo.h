@@ -1,5 +1,8 @@
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -17,11 +20,41 @@ inline std::string echoed(const std::string& text) {
     return quoted.append("…' (").append(std::to_string(text.size())).append(" characters)");
 }
 
-// A path as a message shows it: from the root, so a relative one says which folder it meant.
+// A path as a message shows it: from the root, so a relative one says which folder it meant, and cut
+// as echoed input is.
 inline std::string fullPath(const std::string& path) {
+    constexpr std::size_t kMaxEcho = 120;
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.string();
+    std::string shown = ec ? path : full.string();
+    if (shown.size() <= kMaxEcho) return shown;
+    const std::size_t size = shown.size();
+    shown.resize(kMaxEcho);
+    return shown.append("… (").append(std::to_string(size)).append(" characters)");
+}
+
+// Whether standard output was closed when the program started. Its place is then held by /dev/null
+// (holdClosedStandardOutput), so that no file the program opens takes it and receives what is meant
+// for standard output.
+inline bool& standardOutputClosed() {
+    static bool closed = false;
+    return closed;
+}
+
+inline void holdClosedStandardOutput() {
+    if (fcntl(STDOUT_FILENO, F_GETFD) != -1) return;
+    standardOutputClosed() = true;
+    const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (fd >= 0 && fd != STDOUT_FILENO) {
+        dup2(fd, STDOUT_FILENO);
+        close(fd);
+    }
+}
+
+// Where an output goes in a message: a path, or standard output ("-"), said to be closed when it is.
+inline std::string outputName(const std::string& file) {
+    if (file != "-") return fullPath(file);
+    return standardOutputClosed() ? "to standard output (it is closed)" : "to standard output";
 }
 
 }  // namespace desktop

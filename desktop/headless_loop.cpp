@@ -10,6 +10,7 @@
 #include "desktop/monkey.h"
 #include "desktop/run_loops.h"
 #include "desktop/screens.h"
+#include "desktop/script_lines.h"
 #include "desktop/script_runner.h"
 #include "desktop/session.h"
 #include "engine/core/scene.h"
@@ -34,10 +35,10 @@ bool readScript(const std::string& file, std::vector<Line>& lines) {
         std::cerr << "quillora: cannot read the script " << fullPath(file) << "\n";
         return false;
     }
-    int number = 0;
+    ScriptLines source(in);
     ScriptOrder order;
-    for (std::string text; std::getline(in, text);) {
-        ++number;
+    for (std::string text; source.next(text);) {
+        const int number = source.number();
         ParsedLine parsed = parseScriptLine(text);
         if (parsed.error.empty() && parsed.command) parsed.error = order.next(*parsed.command);
         if (!parsed.error.empty()) {
@@ -45,6 +46,10 @@ bool readScript(const std::string& file, std::vector<Line>& lines) {
             return false;
         }
         if (parsed.command) lines.push_back({number, *parsed.command});
+    }
+    if (!source.error().empty()) {
+        std::cerr << file << ":" << source.number() << ": " << source.error() << "\n";
+        return false;
     }
     return true;
 }
@@ -65,9 +70,9 @@ int runFile(Session& session, ScriptRunner& runner) {
 }
 
 int runStdin(Session& session, ScriptRunner& runner) {
-    int number = 0;
-    for (std::string text; !session.stage().hasEnded() && std::getline(std::cin, text);) {
-        ++number;
+    ScriptLines source(std::cin);
+    for (std::string text; !session.stage().hasEnded() && source.next(text);) {
+        const int number = source.number();
         ParsedLine parsed = parseScriptLine(text);
         std::string error = parsed.error;
         if (error.empty() && parsed.command && parsed.command->isStart())
@@ -80,6 +85,10 @@ int runStdin(Session& session, ScriptRunner& runner) {
             std::cerr << "stdin:" << number << ": " << error << "\n";
             return kExitUsage;
         }
+    }
+    if (!source.error().empty()) {
+        std::cerr << "stdin:" << source.number() << ": " << source.error() << "\n";
+        return kExitUsage;
     }
     return endRun(session);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/echo.h"
 #include "desktop/options.h"
 #include "desktop/run_loops.h"
 #include "desktop/script_start.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     using namespace desktop;
+    holdClosedStandardOutput();
     const ParseResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "quillora: " << parsed.error << "\n";

@@ -58,7 +58,9 @@ std::string checkPath(const std::string& value, Want want, Unreachable unreachab
     std::error_code ec;
     const fs::file_status status = fs::status(value, ec);
     const bool missing = status.type() == fs::file_type::not_found;
-    if (ec && !missing && unreachable == Unreachable::LeftToTheStore) return {};
+    // A name too long can never be made: said here, not by a store that would echo it whole.
+    if (ec && !missing && unreachable == Unreachable::LeftToTheStore && ec != std::errc::filename_too_long)
+        return {};
     if (ec && !missing) return "cannot be checked (" + ec.message() + ")";
     const bool folder = want == Want::Folder || want == Want::NewOrFolder;
     if (missing) {

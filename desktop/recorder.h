@@ -27,19 +27,23 @@ struct RunStart {
 // that crashes leaves its input up to the crash.
 class Recorder {
   public:
-    // Null when the file cannot be written.
-    static std::unique_ptr<Recorder> open(const std::string& file, const RunStart& start);
+    // Null when the file cannot be written, with why.
+    static std::unique_ptr<Recorder> open(const std::string& file, const RunStart& start, std::string& why);
     // Observes the stage's input and frames from now on; finish() with it before it goes.
     void attach(eng::Stage& stage);
     // The `until` line of the last frame, and the stage let go.
     void finish();
+    // Why a line could not be written (a full disk), empty while every line was.
+    std::string failure() const;
 
   private:
     explicit Recorder(std::ofstream out) : out_(std::move(out)) {}
     void input(std::uint64_t frame, const eng::InputEvent& e);
     void frame(std::uint64_t frame, float dt);
+    void flush();
 
     std::ofstream out_;
+    int error_ = 0;
     eng::Stage* stage_ = nullptr;
     float dt_ = 1.0f / 60;
 };

@@ -11,7 +11,11 @@ int endRun(Session& session) {
     if (const std::string stats = session.statsReport(); !stats.empty()) std::cerr << stats;
     const std::string& dump = session.options().dump;
     if (!dump.empty() && !session.dump(dump)) {
-        std::cerr << "quillora: cannot write the dump " << fullPath(dump) << "\n";
+        std::cerr << "quillora: cannot write the dump " << outputName(dump) << "\n";
+        return kExitFailure;
+    }
+    if (const std::string problem = session.outputProblem(); !problem.empty()) {
+        std::cerr << "quillora: " << problem << "\n";
         return kExitFailure;
     }
     return kExitOk;

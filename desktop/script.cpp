@@ -96,8 +96,9 @@ ParsedLine parseFrameLine(const std::vector<std::string>& words) {
         c.kind = Command::Kind::Seed;
     } else {
         double value = 0;
+        // Every value a saved entry can hold, as a recording writes them.
         if (words.size() != 3 || !toNumber(words[2], value) || value != std::floor(value) ||
-            std::abs(value) > 2147483647.0)
+            value < -2147483648.0 || value > 2147483647.0)
             return usage(3);
         c.kind = Command::Kind::Store;
         c.name = words[1];

@@ -116,7 +116,7 @@ bool ScriptRunner::run(const Command& c, std::string& error) {
             break;
         case Kind::Dump:
             if (!outputs_.dump(c.name)) {
-                error = "cannot write the dump " + fullPath(c.name);
+                error = "cannot write the dump " + outputName(c.name);
                 return false;
             }
             break;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "desktop/script.h"
+#include "desktop/script_lines.h"
 
 namespace desktop {
 
@@ -11,7 +12,8 @@ void applyScriptStart(Options& options) {
     std::ifstream in(options.script);
     const bool seedGiven = bool(options.seed);
     const bool languageGiven = !options.language.empty(), screenGiven = !options.screen.empty();
-    for (std::string text; std::getline(in, text);) {
+    ScriptLines source(in);
+    for (std::string text; source.next(text);) {
         const ParsedLine parsed = parseScriptLine(text);
         if (!parsed.error.empty()) return;
         if (!parsed.command) continue;

@@ -2,8 +2,10 @@
 #include "desktop/echo.h"
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -100,7 +102,8 @@ bool Session::open(bool headless) {
     }
     if (!options_.trace.empty()) {
         if (!traceFile_.open(options_.trace)) {
-            std::cerr << "quillora: cannot write the trace file " << fullPath(options_.trace) << "\n";
+            std::cerr << "quillora: cannot write the trace file " << fullPath(options_.trace) << " ("
+                      << std::strerror(errno) << ")\n";
             return false;
         }
         traceListener_ = eng::Trace::shared().addListener(
@@ -196,10 +199,12 @@ bool Session::open(bool headless) {
         stage_->setView(std::make_unique<eng::View>("quillora", window_->size(), window_->renderer().fit()));
 
     if (!options_.record.empty()) {
+        std::string why;
         recorder_ = Recorder::open(options_.record,
-                                   {seed_, services.deviceLanguage, options_.screen, store_->entries()});
+                                   {seed_, services.deviceLanguage, options_.screen, store_->entries()}, why);
         if (!recorder_) {
-            std::cerr << "quillora: cannot write the recording " << fullPath(options_.record) << "\n";
+            std::cerr << "quillora: cannot write the recording " << fullPath(options_.record) << " (" << why
+                      << ")\n";
             return false;
         }
         recorder_->attach(*stage_);
@@ -208,8 +213,19 @@ bool Session::open(bool headless) {
 }
 
 void Session::finishRecording() {
-    if (recorder_) recorder_->finish();
+    if (!recorder_) return;
+    recorder_->finish();
+    recordFailure_ = recorder_->failure();
     recorder_.reset();
+}
+
+std::string Session::outputProblem() {
+    traceFile_.flush();
+    if (const std::string why = traceFile_.failure(); !why.empty())
+        return "cannot write the trace file " + fullPath(options_.trace) + " (" + why + ")";
+    if (!recordFailure_.empty())
+        return "cannot write the recording " + fullPath(options_.record) + " (" + recordFailure_ + ")";
+    return {};
 }
 
 bool Session::start() {
@@ -338,6 +354,7 @@ bool Session::dump(const std::string& file) {
     eng::Scene* scene = stage_->runningScene();
     const std::string json = scene ? eng::dumpTree(*scene) : std::string("null");
     if (file == "-") {
+        if (standardOutputClosed()) return false;
         std::cout << json << '\n' << std::flush;
         return bool(std::cout);
     }

@@ -62,6 +62,9 @@ class Session {
     std::uint64_t seed() const { return seed_; }
     // Ends the --record file with the run's last frame; the run's input is no longer written.
     void finishRecording();
+    // What of the trace and the recording could not be written ("cannot write the trace file …"),
+    // empty when all was.
+    std::string outputProblem();
 
     void enterBackground();
     void enterForeground();
@@ -94,6 +97,7 @@ class Session {
     std::unique_ptr<eng::KeyValueStore> store_;
     std::unique_ptr<eng::Stage> stage_;
     std::unique_ptr<Recorder> recorder_;
+    std::string recordFailure_;
 };
 
 }  // namespace desktop

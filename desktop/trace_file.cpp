@@ -6,6 +6,8 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace desktop {
 
@@ -17,13 +19,16 @@ constexpr std::array kCrashSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 // What each signal did before (the default, or a sanitizer's report), done after the trace is written.
 std::array<struct sigaction, kCrashSignals.size()> previous{};
 
-void writeAll(int fd, const char* data, std::size_t size) {
+// The errno of a write that failed, 0 when all went out.
+int writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
-        if (n <= 0) return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
         data += n;
         size -= std::size_t(n);
     }
+    return 0;
 }
 
 }  // namespace
@@ -64,8 +69,13 @@ void TraceFile::append(const std::string& line) {
 
 void TraceFile::flush() {
     if (fd_ < 0 || pending_.empty()) return;
-    writeAll(fd_, pending_.data(), pending_.size());
+    const int error = writeAll(fd_, pending_.data(), pending_.size());
+    if (error_ == 0) error_ = error;
     pending_.clear();
+}
+
+std::string TraceFile::failure() const {
+    return error_ == 0 ? std::string() : std::strerror(error_);
 }
 
 }  // namespace desktop

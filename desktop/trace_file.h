@@ -19,9 +19,12 @@ class TraceFile {
     bool isOpen() const { return fd_ >= 0; }
     void append(const std::string& line);
     void flush();
+    // The reason the first write that failed gave (a full disk), empty while every write worked.
+    std::string failure() const;
 
   private:
     int fd_ = -1;
+    int error_ = 0;
     std::string pending_;
 };
 

@@ -169,6 +169,8 @@ class Reader {
             case Assets::Read::TooLarge:
                 version_ = "too large";
                 return fail("larger than 1 MiB");
+            case Assets::Read::NotAFile:
+                return fail("is not a file");
             case Assets::Read::Missing:
                 break;
         }

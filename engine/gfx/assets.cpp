@@ -15,6 +15,9 @@ std::string& rootDir() {
 
 Assets::Read readFromFileSystem(const std::string& path, std::size_t maxBytes, std::string& out) {
     std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return Assets::Read::Missing;
+    if (!ec && !std::filesystem::is_regular_file(status)) return Assets::Read::NotAFile;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return Assets::Read::Missing;
     if (size > maxBytes) return Assets::Read::TooLarge;

@@ -88,7 +88,8 @@ class Assets {
     // How description files are read. On a phone the game's files sit inside the application package,
     // which only the platform can open, so the platform may install its own reader; the default reads
     // the file system.
-    enum class Read { Ok, Missing, TooLarge };
+    // NotAFile: a folder, a pipe or a device, which could block the read or never end it.
+    enum class Read { Ok, Missing, TooLarge, NotAFile };
     using FileReader = std::function<Read(const std::string& path, std::size_t maxBytes, std::string& out)>;
     static void setFileReader(FileReader reader);
     // Reads the whole file at path (already under the root); a file above maxBytes is not read.

@@ -1,8 +1,13 @@
 #include "engine/storage/store_file.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -151,6 +156,30 @@ bool readAll(sqlite3* db, Entries& out) {
     return rc == SQLITE_DONE;
 }
 
+// Why a new file cannot be made where SQLite could not open one: SQLite retries a refused file for
+// reading and reports that it does not exist, which hides the folder's own reason.
+std::string whyNotCreated(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(file.c_str());
+        return {};
+    }
+    const int error = errno;
+#ifdef __linux__
+    if (error == EPERM) {
+        const fs::path folder = fs::path(file).parent_path();
+        const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        const bool immutable =
+            dir >= 0 && ::ioctl(dir, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL);
+        if (dir >= 0) ::close(dir);
+        if (immutable) return "the folder is immutable";
+    }
+#endif
+    return std::strerror(error);
+}
+
 void syncFolder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
@@ -259,6 +288,8 @@ bool writeNew(const std::string& file, const Entries& values, std::string& why) 
     ok = ok && exec(db.get(), "COMMIT");
     if (!ok) why = db ? describe(db.get()) : sqlite3_errstr(rc);
     db.reset();
+    if (!ok && (rc & 0xFF) == SQLITE_CANTOPEN)
+        if (std::string reason = whyNotCreated(partial); !reason.empty()) why = reason;
     if (!ok) removeWithJournal(partial);
     return ok;
 }

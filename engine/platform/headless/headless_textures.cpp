@@ -1,6 +1,7 @@
 #include "engine/platform/headless/headless_textures.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/gfx/image_file.h"
@@ -48,7 +49,10 @@ std::shared_ptr<Texture> HeadlessTextures::loadMemory(const std::string& name,
 // Half the font size per character and 1.2 lines high: near enough to a real font for layout and hits.
 std::shared_ptr<Texture> HeadlessTextures::renderText(const std::string& text, const std::string& fontPath,
                                                       float size, Color3B) {
-    if (!std::ifstream(fontPath, std::ios::binary)) return nullptr;
+    // A pipe in the font's place would block the open.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fontPath, ec) || !std::ifstream(fontPath, std::ios::binary))
+        return nullptr;
     auto texture = std::make_shared<Texture>();
     texture->name = text;
     texture->width = static_cast<int>(std::lround(0.5 * size * static_cast<double>(codePoints(text))));

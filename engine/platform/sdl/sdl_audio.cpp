@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/gfx/texture.h"
+#include "engine/platform/sdl/sdl_files.h"
 
 namespace eng {
 
@@ -20,6 +21,17 @@ namespace {
 
 constexpr int kChannels = 32;
 constexpr float kMinPitch = 0.25f, kMaxPitch = 4.0f;
+// The game's longest music is under half a MiB; nothing near this is a sound of ours.
+constexpr std::size_t kMaxSoundBytes = 32 << 20;
+
+// Through the capped file access: a pipe or a device put in a sound's place neither blocks the game
+// nor fills its memory.
+bool readSound(const std::string& file, std::string& bytes, std::string& why) {
+    const Assets::Read read = sdlReadFile(Assets::path(file), kMaxSoundBytes, bytes);
+    why = readProblem(read, kMaxSoundBytes);
+    if (read == Assets::Read::Ok && bytes.empty()) why = "the file is empty";
+    return why.empty();
+}
 
 void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void trace(const char* format, ...) {
@@ -141,8 +153,15 @@ SdlAudio::~SdlAudio() {
 Mix_Music* SdlAudio::music(const std::string& file) {
     auto it = music_.find(file);
     if (it != music_.end()) return it->second;
-    Mix_Music* m = Mix_LoadMUS(Assets::path(file).c_str());
-    if (!m) logWarning("cannot load music %s: %s", file.c_str(), Mix_GetError());
+    // The music streams from its bytes while it plays, so they are kept with it.
+    std::string& bytes = musicBytes_[file];
+    Mix_Music* m = nullptr;
+    if (std::string why; readSound(file, bytes, why))
+        m = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    else
+        logWarning("cannot load music %s: %s", file.c_str(), why.c_str());
+    if (!m && !bytes.empty()) logWarning("cannot load music %s: %s", file.c_str(), Mix_GetError());
+    if (!m) bytes.clear();
     music_.emplace(file, m);
     return m;
 }
@@ -151,8 +170,12 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file, float pitch) {
     auto it = sounds_.find(file);
     if (it == sounds_.end()) {
         auto sound = std::make_unique<Sound>();
-        sound->original = Mix_LoadWAV(Assets::path(file).c_str());
-        if (!sound->original) logWarning("cannot load sound %s: %s", file.c_str(), Mix_GetError());
+        std::string bytes, why;
+        if (readSound(file, bytes, why)) {
+            sound->original = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+            if (!sound->original) why = Mix_GetError();
+        }
+        if (!sound->original) logWarning("cannot load sound %s: %s", file.c_str(), why.c_str());
         it = sounds_.emplace(file, std::move(sound)).first;
     }
     Sound& sound = *it->second;

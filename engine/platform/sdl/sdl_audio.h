@@ -59,6 +59,7 @@ class SdlAudio : public Audio {
     bool open_ = false;
     float musicVolume_ = 1, effectsVolume_ = 1;
     unsigned nextId_ = 1;
+    std::map<std::string, std::string> musicBytes_;
     std::map<std::string, Mix_Music*> music_;
     std::map<std::string, std::unique_ptr<Sound>> sounds_;
     std::map<unsigned, Playing> playing_;

@@ -12,6 +12,9 @@ namespace eng {
 // are read where the phone keeps them; elsewhere it is the plain file system.
 Assets::Read sdlReadFile(const std::string& path, std::size_t maxBytes, std::string& out);
 
+// Why sdlReadFile gave no bytes, in words for a log line; empty for Ok.
+std::string readProblem(Assets::Read read, std::size_t maxBytes);
+
 // Makes the engine read its description files through sdlReadFile.
 void useSdlFileReading();
 

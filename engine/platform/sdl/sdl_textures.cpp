@@ -19,6 +19,8 @@ namespace {
 
 // No game image comes near this; a bigger file is not read into memory at all.
 constexpr std::size_t kMaxFileBytes = 64 << 20;
+// The game's font is a few hundred kilobytes; the largest families are about 20 MiB.
+constexpr std::size_t kMaxFontBytes = 32 << 20;
 
 // Through SDL's file access, so that on a phone the images come out of the application package.
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, ImageProblem& problem) {
@@ -32,6 +34,9 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, ImageProb
         case Assets::Read::TooLarge:
             problem = {"too large",
                        "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"};
+            return false;
+        case Assets::Read::NotAFile:
+            problem = {"not readable", "it is not a file"};
             return false;
     }
     if (bytes.empty()) {
@@ -169,8 +174,20 @@ void SdlTextures::finishImages() {
 _TTF_Font* SdlTextures::font(const std::string& path, int pointSize) {
     auto key = std::make_pair(path, pointSize);
     auto it = fonts_.find(key);
-    if (it == fonts_.end()) it = fonts_.emplace(key, TTF_OpenFont(path.c_str(), pointSize)).first;
-    return it->second;
+    if (it != fonts_.end()) return it->second;
+    // Read once through the capped file access and kept: the font reads its glyphs from these bytes
+    // for as long as it is open.
+    auto bytes = fontBytes_.find(path);
+    if (bytes == fontBytes_.end()) {
+        std::string read;
+        if (sdlReadFile(path, kMaxFontBytes, read) != Assets::Read::Ok) read.clear();
+        bytes = fontBytes_.emplace(path, std::move(read)).first;
+    }
+    TTF_Font* f = bytes->second.empty()
+                      ? nullptr
+                      : TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), int(bytes->second.size())), 1,
+                                       pointSize);
+    return fonts_.emplace(key, f).first->second;
 }
 
 std::shared_ptr<Texture> SdlTextures::renderText(const std::string& text, const std::string& fontPath,

@@ -53,6 +53,7 @@ class SdlTextures : public TextureSource {
     void upload(PngDecoders::Decoded& decoded);
 
     SDL_Renderer* renderer_;
+    std::map<std::string, std::string> fontBytes_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     int uploads_ = 0;
     std::unique_ptr<PngDecoders> decoders_;
