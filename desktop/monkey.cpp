@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop/heap_in_use.h"
+#include "desktop/monkey_answer.h"
 #include "desktop/monkey_targets.h"
 #include "desktop/run_loops.h"
 #include "desktop/screens.h"
@@ -27,9 +28,18 @@ constexpr double kFramesPerSecond = 60;
 constexpr float kCanvasW = 768, kCanvasH = 1024;
 
 // What the player does next, by weight out of 100.
-enum class Act { TapTarget, Drag, Wander, TapAnywhere, Wait, Back };
-constexpr std::pair<Act, int> kActs[] = {{Act::TapTarget, 45},   {Act::Drag, 15}, {Act::Wander, 10},
-                                         {Act::TapAnywhere, 10}, {Act::Wait, 15}, {Act::Back, 5}};
+enum class Act { TapTarget, Drag, Wander, TapAnywhere, Wait, Back, Burst };
+constexpr std::pair<Act, int> kActs[] = {{Act::TapTarget, 40},   {Act::Drag, 15}, {Act::Wander, 10},
+                                         {Act::TapAnywhere, 10}, {Act::Wait, 15}, {Act::Back, 5},
+                                         {Act::Burst, 5}};
+
+// The events of a burst, by weight: back keys with presses, downs without ups, ups without downs.
+enum class BurstEvent { Back, DownOnTarget, UpOnTarget, Move, UpAnywhere };
+constexpr std::pair<BurstEvent, int> kBurstEvents[] = {{BurstEvent::Back, 2},
+                                                       {BurstEvent::DownOnTarget, 3},
+                                                       {BurstEvent::UpOnTarget, 2},
+                                                       {BurstEvent::Move, 1},
+                                                       {BurstEvent::UpAnywhere, 1}};
 
 // What one entry of a screen found alive, once the screen was up (its transition over).
 struct Entry {
@@ -44,15 +54,19 @@ class Monkey {
           stage_(session.stage()),
           runner_(stage_, {[](const std::string&) { return true; }, [](const std::string&) { return true; }}),
           random_(session.seed() ^ 0x6d6f6e6b6579ULL),
-          lastFrame_(std::uint64_t(session.options().monkeySeconds * kFramesPerSecond)) {}
+          lastFrame_(std::uint64_t(session.options().monkeySeconds * kFramesPerSecond)),
+          answers_(stage_, [this](const Command& c) { run(c); }) {}
 
-    void play() {
+    // False when the game stopped answering after a burst (said on stderr).
+    bool play() {
         observe();
         while (!done()) {
             act(pick());
-            // A child rarely presses twice in one frame.
+            if (!frozen_.empty()) return false;
+            // A child rarely presses twice in one frame; bursts are what happens when one does.
             waitFrames(int(uniform(0, 20)));
         }
+        return true;
     }
 
     void report() const {
@@ -67,11 +81,14 @@ class Monkey {
         std::printf(
             "quillora: the random player (seed %llu) played %.1f s of game time in %llu frames: %d of %zu "
             "screens visited (%s), %llu events sent (%llu taps, %llu drags, %llu wandering touches, %llu "
-            "back presses, %llu waits)\n",
+            "back presses, %llu waits, %llu bursts of %llu events in one frame or two); after %llu bursts "
+            "the "
+            "game answered a back key and a tap within 2 s (%llu probes)\n",
             static_cast<unsigned long long>(session_.seed()), double(stage_.frameCount()) / kFramesPerSecond,
             static_cast<unsigned long long>(stage_.frameCount()), seen, screens.size(), visited.c_str(),
             ull(events_), ull(count(Act::TapTarget) + count(Act::TapAnywhere)), ull(count(Act::Drag)),
-            ull(count(Act::Wander)), ull(count(Act::Back)), ull(count(Act::Wait)));
+            ull(count(Act::Wander)), ull(count(Act::Back)), ull(count(Act::Wait)), ull(count(Act::Burst)),
+            ull(burstEvents_), ull(answered_), ull(answers_.probes()));
         // Images and sounds are kept for reuse (the images only up to a budget); the rest of the heap,
         // once every screen has been seen, must not grow from the first half of the run to the second.
         for (const auto& [screen, entries] : figures_) {
@@ -177,7 +194,90 @@ class Monkey {
                 ++events_;
                 break;
             }
+            case Act::Burst:
+                burst();
+                break;
         }
+    }
+
+    BurstEvent pickBurstEvent() {
+        int roll = int(uniform(0, 9));
+        for (const auto& [event, weight] : kBurstEvents) {
+            if (roll < weight) return event;
+            roll -= weight;
+        }
+        return BurstEvent::Back;
+    }
+
+    // Two to six events delivered in one frame, or split over two frames in a row; then the game must
+    // still answer.
+    void burst() {
+        const int n = int(uniform(2, 7));
+        const int inFirstFrame = uniform(0, 1) < 0.3f ? int(uniform(1, float(n))) : n;
+        std::uint64_t frame = stage_.frameCount() + 1;
+        const std::uint64_t first = frame;
+        std::string events;
+        for (int i = 0; i < n && !done(); ++i) {
+            if (i == inFirstFrame) {
+                waitFrames(1);
+                frame = stage_.frameCount() + 1;
+            }
+            Command c;
+            c.frame = frame;
+            const BurstEvent event = pickBurstEvent();
+            using enum BurstEvent;
+            c.kind = event == Back           ? Command::Kind::KeyBack
+                     : event == DownOnTarget ? Command::Kind::Down
+                     : event == Move         ? Command::Kind::Move
+                                             : Command::Kind::Up;
+            if (event != Back) {
+                const eng::Vec2 p = somewhere(event != UpAnywhere);
+                c.x = p.x;
+                c.y = p.y;
+            }
+            events += (events.empty() ? "" : ", ") + describe(c);
+            run(c);
+            ++events_;
+            ++burstEvents_;
+        }
+        waitFrames(1);
+        if (done()) return;
+        const std::string failed = answers_.check();
+        if (stage_.hasEnded()) return;
+        if (failed.empty()) {
+            ++answered_;
+            return;
+        }
+        frozen_ = failed;
+        std::fprintf(
+            stderr,
+            "quillora: the random player (seed %llu) found the game frozen: %s, on screen %s at frame "
+            "%llu, after a burst from frame %llu: %s\n",
+            static_cast<unsigned long long>(session_.seed()), failed.c_str(), screenNow().c_str(),
+            ull(stage_.frameCount()), ull(first), events.c_str());
+    }
+
+    static std::string describe(const Command& c) {
+        char text[64];
+        switch (c.kind) {
+            case Command::Kind::KeyBack:
+                std::snprintf(text, sizeof text, "at %llu key back", ull(c.frame));
+                break;
+            default:
+                std::snprintf(text, sizeof text, "at %llu %s %.0f %.0f", ull(c.frame),
+                              c.kind == Command::Kind::Down ? "down"
+                              : c.kind == Command::Kind::Up ? "up"
+                                                            : "move",
+                              double(c.x), double(c.y));
+        }
+        return text;
+    }
+
+    std::string screenNow() const {
+        eng::Scene* scene = stage_.runningScene();
+        if (auto* transition = dynamic_cast<eng::TransitionScene*>(scene)) scene = transition->incoming();
+        if (!scene || scene->children().empty()) return "(none)";
+        return scene->children().front()->className();
     }
 
     void touch(Command::Kind kind, eng::Vec2 p) {
@@ -223,15 +323,23 @@ class Monkey {
     std::map<Act, std::uint64_t> acts_;
     std::string current_;
     std::map<std::string, std::vector<Entry>> figures_;
+    AnswerCheck answers_;
+    std::uint64_t burstEvents_ = 0, answered_ = 0;
+    std::string frozen_;  // what did not answer, when the game froze
 };
+
+// A run that found the game frozen ends as any other (its dump, trace and recording written) but
+// fails.
+constexpr int kExitFrozen = 3;
 
 }  // namespace
 
 int runMonkey(Session& session) {
     Monkey monkey(session);
-    monkey.play();
+    const bool answered = monkey.play();
     monkey.report();
-    return endRun(session);
+    const int code = endRun(session);
+    return answered || code != kExitOk ? code : kExitFrozen;
 }
 
 }  // namespace desktop

@@ -115,7 +115,9 @@ const std::vector<Flag>& flags() {
          "write the session's input to FILE as a script that --script plays back to the same trace",
          [](Options& o, const std::string& v) { return setText(o.record, v); }},
         {"--monkey", "SECONDS",
-         "headless: a random player (seeded by --seed) plays for SECONDS of game time, then sums up",
+         "headless: a random player (seeded by --seed) plays for SECONDS of game time, then sums up; exit "
+         "code "
+         "3 if the game froze",
          [](Options& o, const std::string& v) {
              double s = 0;
              auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s);

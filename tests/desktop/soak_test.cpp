@@ -1,6 +1,8 @@
 // The random player for 20 minutes of game time, on the real binary (the sanitizer build in CI),
-// with several seeds: no crash and no sanitizer report, every screen a player can reach visited, and
-// nothing left behind by a screen once it is left.
+// with several seeds: no crash and no sanitizer report, every screen a player can reach visited,
+// nothing left behind by a screen once it is left, and after every burst of events in one frame (back
+// keys with presses, downs without ups, ups without downs) the game still answering: a freeze ends the
+// run with exit code 3.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,6 +42,14 @@ TEST_P(Soak, TwentyMinutesOfRandomPlayVisitEveryScreenAndLeaveNothingBehind) {
                            " screens visited"),
               std::string::npos)
         << summary;
+    std::smatch bursts;
+    ASSERT_TRUE(
+        std::regex_search(summary, bursts,
+                          std::regex("(\\d+) bursts of (\\d+) events in one frame or two\\); after "
+                                     "(\\d+) bursts the game answered a back key and a tap within 2 s")))
+        << summary;
+    EXPECT_GE(std::stoi(bursts[1]), 20) << summary;
+    EXPECT_EQ(bursts[3], bursts[1]) << summary;
 
     const std::regex figures(
         "quillora: screen (\\w+): (\\d+) visits; nodes alive at entry (\\d+) first, (\\d+) to (\\d+); heap "
