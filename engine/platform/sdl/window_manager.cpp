@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
-#if defined(QUILLORA_X11)
+// Only an SDL built with its X11 driver names the X display (a phone's SDL, or one built from source
+// without X, has none to ask).
+#if defined(QUILLORA_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
@@ -11,7 +13,7 @@
 namespace eng {
 
 bool windowIsManaged(SDL_Window* window) {
-#if defined(QUILLORA_X11)
+#if defined(QUILLORA_X11) && defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
