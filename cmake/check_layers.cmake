@@ -1,7 +1,7 @@
 # The house's layers, checked on every include line of the shipped code:
-#  - the engine includes nothing of the game, the desktop program or the Android host;
-#  - the game includes nothing of the desktop program and no engine backend (sdl, headless, jni):
-#    it talks to the engine through its public headers only;
+#  - the engine includes nothing of the game, the desktop program, the Android host or the web page;
+#  - the game includes nothing of the desktop program or the web page and no engine backend (sdl,
+#    headless, jni): it talks to the engine through its public headers only;
 #  - SDL's headers are included under engine/platform/sdl only.
 # Tests and benchmarks wire the backends and draw SDL references, so they are not checked.
 #
@@ -41,10 +41,10 @@ endfunction()
 
 # Quoted or in angle brackets: the compiler finds either through the same include folders. The
 # Android host's code is under android/app; <android/log.h> and its kind are the NDK's own headers.
-forbid(engine "^[ \t]*#[ \t]*include[ \t]*[<\"](game/|desktop/|android/app/)" "the engine knows nothing of the game or its hosts")
-forbid(game "^[ \t]*#[ \t]*include[ \t]*[<\"](desktop/|engine/platform/(sdl|headless|jni)/)"
+forbid(engine "^[ \t]*#[ \t]*include[ \t]*[<\"](game/|desktop/|android/app/|web/)" "the engine knows nothing of the game or its hosts")
+forbid(game "^[ \t]*#[ \t]*include[ \t]*[<\"](desktop/|web/|engine/platform/(sdl|headless|jni)/)"
        "the game reaches the engine through its public headers only")
-foreach(folder engine game desktop android)
+foreach(folder engine game desktop android web)
   forbid(${folder} "${sdl_header}" "SDL headers belong under engine/platform/sdl")
 endforeach()
 

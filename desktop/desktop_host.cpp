@@ -91,19 +91,20 @@ void DesktopHost::releaseClass(eng::HostMethod& method) {
     method.methodId = nullptr;
 }
 
-bool DesktopHost::grownUpAgrees(const char* what) {
+void DesktopHost::whenGrownUpAgrees(const char* what, std::function<void()> then) {
     const GateQuestion question = hooks_.nextQuestion ? hooks_.nextQuestion() : randomGateQuestion();
-    const std::optional<std::string> answer =
-        hooks_.askGrownUp ? hooks_.askGrownUp(question.text) : std::nullopt;
-    if (!answer) {
-        eng::log("host: the grown-ups' question was closed; %s not opened", what);
-        return false;
-    }
-    if (*answer != question.answer) {
-        eng::log("host: wrong answer to the grown-ups' question; %s not opened", what);
-        return false;
-    }
-    return true;
+    auto answered = [what, expected = question.answer, then](std::optional<std::string> entered) {
+        if (!entered)
+            eng::log("host: the grown-ups' question was closed; %s not opened", what);
+        else if (*entered != expected)
+            eng::log("host: wrong answer to the grown-ups' question; %s not opened", what);
+        else
+            then();
+    };
+    if (askGrownUpLater_)
+        askGrownUpLater_(question.text, std::move(answered));
+    else
+        answered(hooks_.askGrownUp ? hooks_.askGrownUp(question.text) : std::nullopt);
 }
 
 void DesktopHost::perform(const eng::HostMethod& method) {
@@ -112,8 +113,10 @@ void DesktopHost::perform(const eng::HostMethod& method) {
     const auto link = [&](const std::string& url, const char* what) {
         if (url.empty()) {
             eng::log("host: %s (no link set)", what);
-        } else if (grownUpAgrees(what) && !hooks_.openUrl(url)) {
-            eng::logWarning("host: cannot open %s for %s", url.c_str(), what);
+        } else {
+            whenGrownUpAgrees(what, [this, url, what] {
+                if (!hooks_.openUrl(url)) eng::logWarning("host: cannot open %s for %s", url.c_str(), what);
+            });
         }
     };
     switch (entry->behaviour) {

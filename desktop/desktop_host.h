@@ -31,6 +31,12 @@ class DesktopHost : public eng::HostCalls {
     };
     DesktopHost(Hooks hooks, Links links) : hooks_(std::move(hooks)), links_(std::move(links)) {}
 
+    // Asks in the background instead of askGrownUp (a web page's dialog cannot hold up the game):
+    // answered gets what was entered, or nothing when the question was closed.
+    using Answered = std::function<void(std::optional<std::string> entered)>;
+    using AskLater = std::function<void(const std::string& question, Answered answered)>;
+    void setAskGrownUpLater(AskLater ask) { askGrownUpLater_ = std::move(ask); }
+
     bool findStaticMethod(eng::HostMethod& method) override;
     void callStaticVoid(const eng::HostMethod& method) override;
     void callStaticVoid(const eng::HostMethod& method, std::int64_t argument) override;
@@ -38,10 +44,11 @@ class DesktopHost : public eng::HostCalls {
 
   private:
     void perform(const eng::HostMethod& method);
-    // Asks the parental gate; true only for the right answer.
-    bool grownUpAgrees(const char* what);
+    // Asks the parental gate and runs then only on the right answer (at once, or once answered).
+    void whenGrownUpAgrees(const char* what, std::function<void()> then);
     Hooks hooks_;
     Links links_;
+    AskLater askGrownUpLater_;
 };
 
 }  // namespace desktop

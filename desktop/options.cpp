@@ -9,6 +9,7 @@
 
 #include "desktop/echo.h"
 #include "desktop/screens.h"
+#include "engine/core/number_text.h"
 #include "game/screens/device_titles.h"
 
 namespace desktop {
@@ -120,8 +121,7 @@ const std::vector<Flag>& flags() {
          "3 if the game froze",
          [](Options& o, const std::string& v) {
              double s = 0;
-             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
-             if (ec != std::errc{} || end != v.data() + v.size() || !(s > 0) || s > 1e6)
+             if (!eng::readNumber(v, s) || !(s > 0) || s > 1e6)
                  return std::string("needs a number of seconds above 0 and at most 1000000");
              o.monkeySeconds = s;
              return std::string{};

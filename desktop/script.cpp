@@ -8,6 +8,7 @@
 
 #include "desktop/echo.h"
 #include "desktop/screens.h"
+#include "engine/core/number_text.h"
 
 namespace desktop {
 
@@ -47,8 +48,7 @@ constexpr const char* kFrameUsage[] = {"until FRAME", "dt FRAME SECONDS", "seed 
 constexpr std::uint64_t kMaxFrame = std::uint64_t(1) << 40;
 
 bool toNumber(const std::string& word, double& out) {
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-    return ec == std::errc{} && end == word.data() + word.size() && std::isfinite(out);
+    return eng::readNumber(word, out);
 }
 
 bool toWhole(const std::string& word, std::uint64_t& out) {
@@ -63,7 +63,7 @@ bool toFrame(const std::string& word, std::uint64_t& out) {
 // Points are read as floats directly: a double rounded to float can miss the float that was written.
 float toFloat(const std::string& word) {
     float f = 0;
-    std::from_chars(word.data(), word.data() + word.size(), f);
+    eng::readNumber(word, f);
     return f;
 }
 
@@ -237,9 +237,7 @@ std::string ScriptOrder::next(const Command& c) {
 }
 
 std::string exactText(float value) {
-    std::array<char, 32> text{};
-    auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), ec == std::errc{} ? end : text.data());
+    return eng::shortestText(value);
 }
 
 }  // namespace desktop

@@ -18,9 +18,10 @@ set +e
   awk -v shown="$work/shown" '
   function routine(line) {
     return line ~ /^\[[0-9]+\/[0-9]+\] (Re-checking globbed directories|Building the asset package|Re-running CMake)/ ||
-           line ~ /^-- / || line ~ /^Preset CMake variables:/ || line ~ /^  [A-Z_]+=/ || line ~ /^$/ ||
+           line ~ /^-- / || line ~ /^Preset CMake variables:/ || line ~ /^  [A-Z_]+(:[A-Z]+)?=/ || line ~ /^$/ ||
            line ~ /^[a-z]+: [0-9]+ entries$/ || line ~ /^images: [0-9]+ up to date, 0 to render$/ ||
-           line ~ /^assets: done in /
+           line ~ /^assets: done in / || line ~ /Packing the assets into quillora.data$/ ||
+           line ~ /^Remember to build the main file with/
   }
   live { print; fflush(); next }
   { held = held $0 "\n" }

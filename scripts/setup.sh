@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: setup.sh play|test   (test adds the test tools: GoogleTest, Xvfb, the JDK, the Debian package
-# tools and the validators of the menu entry and the software centre's description, …, and Debian's
-# source packages of the libraries the Android build compiles, which a test builds the phone's native
-# tree from)
+# Usage: setup.sh play|test|web   (test adds the test tools: GoogleTest, Xvfb, the JDK, the Debian
+# package tools and the validators of the menu entry and the software centre's description, …, and
+# Debian's source packages of the libraries the Android build compiles, which a test builds the phone's
+# native tree from, and what web adds; web: emscripten, Chromium and Node, then setup_web.sh for the
+# web build's library sources and the browser tests' puppeteer-core)
 set -euo pipefail
 mode="${1:-play}"
 
@@ -38,8 +39,19 @@ Suites: bookworm-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg'
 
+web_packages=(emscripten chromium dpkg-dev tcl make)
+# A Node installed from elsewhere brings its own npm, which Debian's npm would fight.
+command -v node >/dev/null 2>&1 || web_packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
+
 packages=("${build_packages[@]}")
 if [ "$mode" = test ]; then packages+=("${test_packages[@]}"); fi
+if [ "$mode" = test ] || [ "$mode" = web ]; then packages+=("${web_packages[@]}"); fi
+# The web build's sources and the browser tests' packages come once the Debian packages are in.
+finish() {
+  if [ "$mode" = test ] || [ "$mode" = web ]; then exec "$(dirname "$0")/setup_web.sh"; fi
+  exit 0
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -53,7 +65,7 @@ if [ "$mode" = test ]; then
 fi
 need_entry=false
 if [ ${#missing_sources[@]} -gt 0 ] && [ ! -f "$source_list" ]; then need_entry=true; fi
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_sources[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_sources[@]} -eq 0 ] && finish
 
 # Names what is missing and what to ask an administrator for, then stops.
 ask_an_administrator() {
@@ -99,3 +111,4 @@ if [ ${#missing_sources[@]} -gt 0 ]; then
     exit 1
   fi
 fi
+finish

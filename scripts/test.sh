@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# checks the formatting and runs every test (extra arguments go to CTest), then runs each fuzz target
-# for a minute.
+# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
+# and the web page with emscripten, checks the formatting and runs every test (extra arguments go to
+# CTest), then runs each fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
 scripts/check_format.sh
 scripts/build_quietly.sh asan
+# The web page, which a test plays in Chromium beside the desktop program.
+scripts/build_quietly.sh web
 status=0
 ctest --preset asan -j "$(nproc)" "$@" || status=$?
 # CTest lists a skipped test without its reason; the test's own words are in its log.

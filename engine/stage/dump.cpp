@@ -1,9 +1,9 @@
 #include "engine/stage/dump.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/core/node.h"
+#include "engine/core/number_text.h"
 #include "engine/stage/transitions.h"
 
 namespace eng {
@@ -15,9 +15,7 @@ void number(std::string& out, float v) {
         out += "null";
         return;
     }
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, ec == std::errc() ? end : buf);
+    out += shortestText(v);
 }
 
 void string(std::string& out, const std::string& s) {

@@ -86,6 +86,33 @@ TEST_F(DesktopHostTest, ALinkOpensOnlyOnTheRightAnswerToTheGrownUpsQuestion) {
     }
 }
 
+// A web page asks in a dialog of its own and the game plays on: the link opens when, and only if, the
+// right answer comes; a question left open is never taken for an answer.
+TEST_F(DesktopHostTest, AQuestionAnsweredLaterOpensTheLinkOnlyOnTheRightAnswer) {
+    auto host = makeHost(calls_, false, {"https://rate.example", "", ""});
+    std::vector<std::string> asked;
+    std::vector<desktop::DesktopHost::Answered> pending;
+    host.setAskGrownUpLater([&](const std::string& q, desktop::DesktopHost::Answered answered) {
+        asked.push_back(q);
+        pending.push_back(std::move(answered));
+    });
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(call(host, "rateUs"));
+    EXPECT_EQ(asked, std::vector<std::string>(3, desktop::gateQuestion(741).text));
+    EXPECT_TRUE(calls_.questions.empty()) << "the blocking question was asked too";
+    EXPECT_TRUE(calls_.opened.empty()) << "a link opened before the answer";
+    pending[0]("147");
+    pending[1](std::nullopt);
+    EXPECT_TRUE(calls_.opened.empty());
+    pending[2]("741");
+    EXPECT_EQ(calls_.opened, std::vector<std::string>{"https://rate.example"});
+    EXPECT_EQ(std::count(calls_.log.begin(), calls_.log.end(),
+                         "host: wrong answer to the grown-ups' question; rating page not opened"),
+              1);
+    EXPECT_EQ(std::count(calls_.log.begin(), calls_.log.end(),
+                         "host: the grown-ups' question was closed; rating page not opened"),
+              1);
+}
+
 // The question spells its digits as words, so a child who matches shapes cannot copy it, and its
 // thousand answers make a guess right once in a thousand.
 TEST(ParentalGate, SpellsThreeDigitsAndHasAThousandAnswers) {

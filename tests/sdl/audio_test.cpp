@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -113,6 +114,33 @@ TEST_F(SdlAudioTest, MissingFilesAreNamedOnceAndTheGameGoesOn) {
     };
     EXPECT_EQ(naming("gone.mp3"), 1);
     EXPECT_EQ(naming("no-tune.mp3"), 1);
+}
+
+// A web page may make sound only after the player's first touch: until then the calls are traced and
+// kept, and the start plays the music last asked for, paused as it was, at its volume.
+TEST_F(SdlAudioTest, AudioStartedLaterPlaysTheMusicAskedForBeforeAtItsVolume) {
+    eng::SdlAudio audio(eng::SdlAudio::Start::Later);
+    EXPECT_EQ(audio.driver(), "silent");
+    audio.setBackgroundMusicVolume(0.35f);
+    audio.playBackgroundMusic("tone.wav", true);
+    audio.pauseBackgroundMusic();
+    audio.playEffect("tone.wav", false, 1.0f, 0.0f, 1.0f);
+    const std::vector<std::string> traced{"setBackgroundMusicVolume 0.35",
+                                          "playBackgroundMusic tone.wav loop=1", "pauseBackgroundMusic",
+                                          "playEffect tone.wav loop=0 pitch=1 pan=0 gain=1"};
+    EXPECT_EQ(sounds(), traced);
+
+    audio.start();
+    ASSERT_NE(audio.driver(), "silent");
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 45);  // 0.35 of 128
+    audio.resumeBackgroundMusic();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    // A second start changes nothing.
+    audio.start();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(warnings_.empty());
 }
 
 }  // namespace

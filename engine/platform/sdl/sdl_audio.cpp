@@ -106,7 +106,13 @@ struct SdlAudio::Sound {
     }
 };
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(Start when) {
+    if (when == Start::Now) start();
+}
+
+void SdlAudio::start() {
+    if (started_) return;
+    started_ = true;
     // A driver named by the user is always tried as named.
     const bool tryDefault = std::getenv("SDL_AUDIODRIVER") || soundOutputReachable();
     if (tryDefault && openDevice()) {
@@ -123,10 +129,16 @@ SdlAudio::SdlAudio() {
             unsetenv("SDL_AUDIODRIVER");
     }
     open_ = driver_ != "silent";
-    if (open_)
-        Mix_AllocateChannels(kChannels);
-    else
+    if (!open_) {
         logWarning("no audio device could be opened; the game runs silent");
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    Mix_VolumeMusic(mixVolume(musicVolume_));
+    if (Mix_Music* m = musicFile_.empty() ? nullptr : music(musicFile_)) {
+        Mix_PlayMusic(m, musicLoop_ ? -1 : 1);
+        if (musicPaused_) Mix_PauseMusic();
+    }
 }
 
 std::size_t SdlAudio::keptBytes() const {
@@ -198,6 +210,9 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file, float pitch) {
 
 void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
     trace("playBackgroundMusic %s loop=%d", file.c_str(), loop ? 1 : 0);
+    musicFile_ = file;
+    musicLoop_ = loop;
+    musicPaused_ = false;
     if (!open_) return;
     if (Mix_Music* m = music(file)) {
         Mix_VolumeMusic(mixVolume(musicVolume_));
@@ -213,11 +228,13 @@ void SdlAudio::setBackgroundMusicVolume(float volume) {
 
 void SdlAudio::resumeBackgroundMusic() {
     trace("resumeBackgroundMusic");
+    musicPaused_ = false;
     if (open_) Mix_ResumeMusic();
 }
 
 void SdlAudio::pauseBackgroundMusic() {
     trace("pauseBackgroundMusic");
+    musicPaused_ = true;
     if (open_) Mix_PauseMusic();
 }
 

@@ -20,7 +20,13 @@ namespace eng {
 // Every call is also written to the trace as kind "sound".
 class SdlAudio : public Audio {
   public:
-    SdlAudio();
+    // A web page may not start its sound before the player touches it: such a page makes its audio
+    // Later and calls start() on the first touch. Until then calls are traced and kept (the volumes,
+    // the music asked for and whether it is paused), effects are not heard.
+    enum class Start { Now, Later };
+    explicit SdlAudio(Start when = Start::Now);
+    // Opens the output (once; later calls do nothing) and plays the music asked for so far.
+    void start();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -56,7 +62,11 @@ class SdlAudio : public Audio {
     bool stillPlaying(const Playing& p) const;
 
     std::string driver_ = "silent";
+    bool started_ = false;
     bool open_ = false;
+    // The music last asked for, so that a later start plays it.
+    std::string musicFile_;
+    bool musicLoop_ = false, musicPaused_ = false;
     float musicVolume_ = 1, effectsVolume_ = 1;
     unsigned nextId_ = 1;
     std::map<std::string, std::string> musicBytes_;

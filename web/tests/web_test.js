@@ -1,0 +1,281 @@
+// The web page played in the system's headless Chromium (puppeteer-core, no browser of its own):
+// the built-in visit gives the native headless program's trace and screenshots, a reload keeps the
+// saved game, a refused storage still plays, touch and mouse press play, Escape and the browser's
+// back are the back key, and no page says an error or a warning.
+//
+// node web_test.js --page DIR --native QUILLORA [--out DIR]
+"use strict";
+const assert = require("node:assert/strict");
+const { spawn, execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
+// CTest's code for a skipped test.
+const skip = (why) => {
+  console.log(`skipped: ${why}`);
+  process.exit(77);
+};
+if (!fs.existsSync(path.join(args.page || "", "quillora.html")))
+  skip(`no web page in ${args.page}: build it with scripts/build_quietly.sh web`);
+let puppeteer;
+try {
+  puppeteer = require("puppeteer-core");
+} catch (e) {
+  skip("puppeteer-core is not installed: run scripts/setup.sh web");
+}
+const out = args.out || fs.mkdtempSync(path.join(os.tmpdir(), "quillora-web-"));
+fs.mkdirSync(out, { recursive: true });
+
+// The visit's shots compared with the native ones: a menu, the spa under way, dress-up.
+const comparedShots = ["03-language-popup.png", "23-spa-7-left-slice.png", "52-dressup-dress.png"];
+const pageArgs = "seed=7&language=en";
+const kShotsWithin = 0.93;
+
+function serve(dir) {
+  return new Promise((resolve, reject) => {
+    const server = spawn("python3", ["-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
+      { stdio: ["ignore", "pipe", "pipe"] });
+    let said = "";
+    const heard = (chunk) => {
+      said += chunk;
+      const m = /port (\d+)/.exec(said);
+      if (m) resolve({ server, url: `http://127.0.0.1:${m[1]}/quillora.html` });
+    };
+    server.stdout.on("data", heard);
+    server.stderr.on("data", heard);
+    server.on("exit", (code) => reject(new Error(`the web server ended (${code}): ${said}`)));
+  });
+}
+
+// Every console line and page error of a page, so that each test can say none was a complaint.
+function watch(page, name, lines) {
+  page.on("console", (m) => lines.push({ page: name, type: m.type(), text: m.text() }));
+  page.on("pageerror", (e) => lines.push({ page: name, type: "error", text: e.message }));
+}
+
+async function openPage(context, url, name, lines, viewport) {
+  const page = await context.newPage();
+  watch(page, name, lines);
+  await page.setViewport(viewport || { width: 768, height: 1024, deviceScaleFactor: 1 });
+  await page.goto(url);
+  await page.waitForFunction(() => window.QuilloraPage && QuilloraPage.ready && QuilloraPage.firstFrameAt,
+    { timeout: 60000 });
+  return page;
+}
+
+const play = (page, lines) => page.evaluate((l) => QuilloraPage.play(l), lines);
+const traceOf = (page) => page.evaluate(() => QuilloraPage.trace());
+const saved = (page) => page.waitForFunction(() => QuilloraPage.savesInFlight === 0);
+
+// Where a canvas point (768 x 1024 units, origin bottom left) is on the page.
+async function pagePoint(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById("canvas").getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  return { x: r.left + (x / 768) * r.width, y: r.top + (1 - y / 1024) * r.height };
+}
+
+// Waits (in real time) until the page's trace has a line the test accepts.
+async function untilTrace(page, accept, what) {
+  for (let i = 0; i < 200; i++) {
+    const t = await traceOf(page);
+    if (t.some(accept)) return t;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`the page's trace never showed ${what}`);
+}
+
+// The per-channel differences of two PNGs, decoded by the browser: the share of pixels within 8.
+async function similarity(page, a, b) {
+  const urls = [a, b].map((f) => "data:image/png;base64," + fs.readFileSync(f).toString("base64"));
+  return page.evaluate(async (urls) => {
+    const pixels = await Promise.all(urls.map(async (u) => {
+      const img = new Image();
+      img.src = u;
+      await img.decode();
+      const c = document.createElement("canvas");
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      return { w: img.width, h: img.height, data: g.getImageData(0, 0, img.width, img.height).data };
+    }));
+    if (pixels[0].w !== pixels[1].w || pixels[0].h !== pixels[1].h) return { size: false, within: 0 };
+    let close = 0;
+    const n = pixels[0].w * pixels[0].h;
+    for (let i = 0; i < n; i++) {
+      let worst = 0;
+      for (let c = 0; c < 3; c++) worst = Math.max(worst, Math.abs(pixels[0].data[4 * i + c] - pixels[1].data[4 * i + c]));
+      if (worst <= 8) close++;
+    }
+    return { size: true, within: close / n };
+  }, urls);
+}
+
+// What the native program says that the page cannot say alike: none of the game's lines.
+function comparable(line) {
+  return line;
+}
+
+function nativeVisit(lines) {
+  const dir = path.join(out, "native");
+  // A first visit, on a saved game of its own.
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(path.join(dir, "data"), { recursive: true });
+  fs.writeFileSync(path.join(dir, "visit.txt"), lines);
+  execFileSync(args.native, ["--headless", "--script", "visit.txt", "--trace", "trace.jsonl", "--seed", "7",
+    "--language", "en", "--data-dir", "data"], { cwd: dir, stdio: "inherit" });
+  const trace = fs.readFileSync(path.join(dir, "trace.jsonl"), "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l));
+  return { dir, trace };
+}
+
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+test("the visit plays as natively: the same trace and screenshots, and a reload keeps the saved game",
+  async (browser, url, lines) => {
+    const context = await browser.createBrowserContext();
+    // Sampled by the nearest texel, as the native software surface samples.
+    const page = await openPage(context, `${url}?scripted=1&${pageArgs}`, "visit", lines);
+    // Ending with the scene tree, whose numbers the page writes with the C library's help.
+    const visit = (await page.evaluate(() => QuilloraPage.visitScript())) + "dump end.json\n";
+    const native = nativeVisit(visit);
+    // Up to each compared shot, a picture of the canvas; then the rest.
+    let rest = visit;
+    for (const shot of comparedShots) {
+      const at = rest.indexOf(`shot ${shot}\n`);
+      assert.ok(at >= 0, `the visit takes no shot ${shot}`);
+      const upTo = rest.slice(0, at + `shot ${shot}\n`.length);
+      rest = rest.slice(upTo.length);
+      const result = await play(page, upTo);
+      assert.equal(result.error, "");
+      const canvas = await page.$("#canvas");
+      const mine = path.join(out, "web-" + shot);
+      await canvas.screenshot({ path: mine });
+      const s = await similarity(page, mine, path.join(native.dir, shot));
+      assert.ok(s.size, `${shot}: the page's canvas is not 768 x 1024`);
+      console.log(`${shot}: ${(100 * s.within).toFixed(2)} % of the pixels within 8 of native`);
+      // WebGL and SDL's software filler place the edges of drawn images up to a pixel apart, which
+      // leaves 94-96 % of the pixels within 8; a wrong or misplaced picture leaves far fewer.
+      assert.ok(s.within >= kShotsWithin, `${shot}: only ${(100 * s.within).toFixed(2)} % of pixels within 8 of native`);
+    }
+    const result = await play(page, rest);
+    assert.equal(result.error, "");
+    const web = result.trace.map((e) => JSON.stringify(comparable(e)));
+    const nat = native.trace.map((e) => JSON.stringify(comparable(e)));
+    fs.writeFileSync(path.join(out, "web-trace.jsonl"), web.join("\n") + "\n");
+    const first = web.findIndex((l, i) => l !== nat[i]);
+    assert.ok(first < 0 && web.length === nat.length,
+      `the traces part at line ${first + 1} of ${web.length} (native ${nat.length}): page ${web[first]}, native ${nat[first]}`);
+    assert.ok(result.trace.some((e) => e.kind === "scene" && /Dress/i.test(e.text)), "the visit never reached dress-up");
+    assert.deepEqual(JSON.parse(JSON.stringify(result.dumps["end.json"])),
+      JSON.parse(fs.readFileSync(path.join(native.dir, "end.json"), "utf8")));
+
+    // The chosen language and the unlock were written; after a reload the game finds them.
+    const before = await page.evaluate(() => QuilloraPage.store());
+    assert.ok(Object.keys(before).length >= 2, `the visit saved ${JSON.stringify(before)}`);
+    await saved(page);
+    await page.goto(`${url}?scripted=1&seed=7`);
+    await page.waitForFunction(() => window.QuilloraPage && QuilloraPage.ready, { timeout: 60000 });
+    assert.deepEqual(await page.evaluate(() => QuilloraPage.store()), before);
+    await context.close();
+  });
+
+test("a page whose storage is refused plays on, and says so once", async (browser, url, lines) => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const mine = [];
+  watch(page, "refused", mine);
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, "indexedDB", {
+      get() { throw new DOMException("The user denied permission to access the database.", "SecurityError"); }
+    });
+  });
+  await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 1 });
+  await page.goto(`${url}?scripted=1&${pageArgs}`);
+  await page.waitForFunction(() => window.QuilloraPage && QuilloraPage.ready, { timeout: 60000 });
+  const result = await play(page, "wait 12\ntap 384 200\nwait 2\n");
+  assert.equal(result.error, "");
+  assert.ok(result.trace.some((e) => e.kind === "scene" && /^(transition \S+|replace|arrive) level_screen$/.test(e.text)), "play did not lead to the hub");
+  assert.equal(mine.filter((l) => /does not let the page keep the game/.test(l.text)).length, 1);
+  lines.push(...mine);
+  await context.close();
+});
+
+for (const how of ["touch", "mouse"]) {
+  test(`a ${how} tap presses play`, async (browser, url, lines) => {
+    const context = await browser.createBrowserContext();
+    // A phone for the finger, a desktop window for the mouse.
+    const viewport = how === "touch" ? { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true }
+      : { width: 1280, height: 800, deviceScaleFactor: 1 };
+    const page = await openPage(context, `${url}?screen=menu&${pageArgs}`, how, lines, viewport);
+    // The menu's buttons come in first.
+    await new Promise((r) => setTimeout(r, 2500));
+    await page.screenshot({ path: path.join(out, `page-${viewport.width}x${viewport.height}.png`) });
+    const p = await pagePoint(page, 384, 200);
+    if (how === "touch") await page.touchscreen.tap(p.x, p.y);
+    else await page.mouse.click(p.x, p.y);
+    const t = await untilTrace(page, (e) => e.kind === "scene" && /^(transition \S+|replace|arrive) level_screen$/.test(e.text), "the hub");
+    const taps = t.filter((e) => e.kind === "input");
+    assert.ok(taps.length >= 2, `${how}: ${JSON.stringify(taps)}`);
+    await context.close();
+  });
+}
+
+test("Escape and the browser's back are the back key: the game asks to leave, the page stays",
+  async (browser, url, lines) => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, `${url}?screen=menu&${pageArgs}`, "back", lines);
+    await new Promise((r) => setTimeout(r, 1500));
+    const stays = (t) => t.filter((e) => e.kind === "log" && e.text === "host: the player stays").length;
+    await page.keyboard.press("Escape");
+    await untilTrace(page, (e) => e.kind === "host" && /^extiDialog/.test(e.text), "the exit question");
+    await new Promise((r) => setTimeout(r, 1500));
+    const once = stays(await traceOf(page));
+    assert.ok(once >= 1, "Escape did not ask to leave");
+    await page.evaluate(() => history.back());
+    for (let i = 0; i < 100 && stays(await traceOf(page)) === once; i++) await new Promise((r) => setTimeout(r, 50));
+    assert.ok(stays(await traceOf(page)) > once, "the browser's back did not ask to leave");
+    assert.ok(page.url().startsWith(url), "the page was left");
+    await context.close();
+  });
+
+(async () => {
+  const { server, url } = await serve(args.page);
+  const browser = await puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: "new",
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  });
+  let failed = 0;
+  const lines = [];
+  for (const t of tests.filter((t) => !process.env.ONLY || t.name.includes(process.env.ONLY))) {
+    const start = Date.now();
+    try {
+      await t.body(browser, url, lines);
+      console.log(`ok: ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      failed++;
+      console.log(`FAILED: ${t.name}\n  ${e.stack || e}`);
+    }
+  }
+  // Chromium's notice that SDL 2.26's sound output uses the ScriptProcessorNode, which it keeps
+  // supporting: the only browser notice allowed, as the sound plays.
+  const notice = /^The ScriptProcessorNode is deprecated\. Use AudioWorkletNode instead\./;
+  const complaints = lines.filter((l) => (l.type === "error" || l.type === "warn" || l.type === "warning") &&
+    !notice.test(l.text));
+  if (complaints.length) {
+    failed++;
+    console.log("FAILED: the pages said errors or warnings:\n" + complaints.map((l) => `  ${l.page} ${l.type}: ${l.text}`).join("\n"));
+  } else {
+    console.log(`ok: no page said an error or a warning (${lines.length} console lines)`);
+  }
+  console.log(`screenshots and traces in ${out}`);
+  await browser.close();
+  server.kill();
+  process.exit(failed ? 1 : 0);
+})();
