@@ -5,6 +5,8 @@
 set(QUILLORA_WEB_SOURCES ${PROJECT_SOURCE_DIR}/build/web-sources CACHE PATH
     "The unpacked Debian source packages (scripts/setup.sh web)")
 set(deps ${CMAKE_BINARY_DIR}/deps)
+# Emscripten's optimiser needs Debian's acorn, which a Node installed from elsewhere does not look for.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 set(prefix ${deps}/install)
 cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
 # A shared machine is not taken over whole.
