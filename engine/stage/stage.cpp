@@ -239,10 +239,22 @@ void Stage::runFrame(float dt) {
     if (transition) transition->advance(dt);
     // An incoming scene, a popup or an item put on is shown only once its images are all in.
     waitingForImages_ = images.imagesDue() > 0;
-    if (waitingForImages_)
+    if (waitingForImages_) {
+        captureOutgoing();
         endCall(start);
-    else
+    } else {
         closeFrame(start);
+    }
+}
+
+// The running scene stands still until a pending transition begins, so it is drawn off-screen now,
+// while the incoming scene's images decode, rather than in the transition's first frame.
+void Stage::captureOutgoing() {
+    auto* next = dynamic_cast<TransitionScene*>(pending_.get());
+    if (!next || next->hasCapture() || !services_.renderer || !running_ ||
+        dynamic_cast<TransitionScene*>(running_.get()))
+        return;
+    next->captureOutgoing(*running_, *services_.renderer);
 }
 
 void Stage::closeFrame(std::chrono::steady_clock::time_point start) {

@@ -137,6 +137,7 @@ class Stage {
 
   private:
     void closeFrame(std::chrono::steady_clock::time_point start);
+    void captureOutgoing();
     void endCall(std::chrono::steady_clock::time_point start);
     void applyReplacement();
     void finishTransition();

@@ -30,6 +30,10 @@ class TransitionScene : public Scene {
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint8_t opacity) override;
 
     // Stage internals.
+    // Draws the scene that will go out off-screen before the transition begins (the stage does it
+    // while the incoming scene's images arrive), so the first frame only pastes it.
+    void captureOutgoing(Scene& outgoing, Renderer& renderer);
+    bool hasCapture() const { return frozenBy_ != nullptr; }
     void begin(std::unique_ptr<Scene> outgoing);
     void advance(float dt);
     bool finished() const;

@@ -53,6 +53,11 @@ void drawClipped(Scene* scene, Renderer& r, const Rect& clip, const AffineTransf
 
 }  // namespace
 
+void TransitionScene::captureOutgoing(Scene& outgoing, Renderer& r) {
+    frozen_ = capture(&outgoing, r);
+    frozenBy_ = &r;
+}
+
 // The outgoing scene is frozen, so it is drawn off-screen once and pasted; the incoming one runs and is
 // drawn directly where it shows. A frame thus costs about one frame of the incoming scene.
 void TransitionScene::draw(Renderer& r, const AffineTransform& transform, std::uint8_t opacity) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
+#include "engine/stage/transitions.h"
 #include "sdl_fixture.h"
 
 namespace {
@@ -94,6 +95,36 @@ TEST(BackgroundDecoding, TheOutgoingSceneShowsUntilTheIncomingImagesAreAllUpload
     // Images still decoding when the game closes are let go with their threads.
     s.writePng("late.png", 768, 1024, [](int, int) { return kRed; });
     EXPECT_NE(s.textures().get("late.png"), nullptr);
+}
+
+// The outgoing scene stands still while the incoming one's images decode: it is drawn off-screen then,
+// and the transition's first frame only pastes it.
+TEST(BackgroundDecoding, ATransitionsOutgoingSceneIsCapturedWhileTheIncomingImagesArrive) {
+    sdltest::OffscreenStage s(true);
+    s.source().decodeInBackground(2);
+    s.writePng("old.png", 768, 1024, [](int, int) { return kRed; });
+    std::vector<std::string> incoming;
+    writeIncoming(s, "next_", incoming);
+    s.stage().runWithScene(fullScreen({"old.png"}));
+    for (int call = 0; call < 2000 && (s.stage().frameCount() == 0 || s.stage().isWaitingForImages());
+         ++call) {
+        s.stage().runFrame(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    auto transition = eng::moveInLeft(1.0f, fullScreen(incoming));
+    eng::TransitionScene* t = transition.get();
+    s.stage().replaceScene(std::move(transition));
+    s.stage().runFrame(1.0f / 60);
+    ASSERT_TRUE(s.stage().isWaitingForImages()) << "eight large images decoded at once";
+    EXPECT_TRUE(t->hasCapture()) << "the outgoing scene waits to be drawn in the transition's first frame";
+    for (int call = 0; call < 2000 && s.stage().runningScene() != t; ++call) {
+        s.stage().runFrame(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(s.stage().runningScene(), t);
+    // The first frame: the incoming scene has barely moved in from the left, the captured one shows.
+    EXPECT_TRUE(sdltest::near(s.at({700, 512}), kRed)) << sdltest::str(s.at({700, 512}));
+    EXPECT_TRUE(s.warnings().empty());
 }
 
 TEST(BackgroundDecoding, APopupOpenedWithinTheSceneShowsOnlyOnceItsImagesAreIn) {

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-OffscreenStage::OffscreenStage() {
+OffscreenStage::OffscreenStage(bool stageDraws) {
     assets_ = fs::temp_directory_path() / ("quillora-sdl-" + std::to_string(std::random_device{}()));
     fs::create_directories(assets_);
     eng::Assets::setRoot(assets_.string());
@@ -35,6 +35,7 @@ OffscreenStage::OffscreenStage() {
     services.host = &host_;
     services.store = store_.get();
     services.textures = textures_.get();
+    if (stageDraws) services.renderer = &offscreen_->renderer();
     stage_ = std::make_unique<eng::Stage>(services);
 }
 

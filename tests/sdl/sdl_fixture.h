@@ -25,7 +25,8 @@ using PixelFn = std::function<eng::Color4B(int x, int y)>;
 // a fresh temporary folder that the test fills itself.
 class OffscreenStage {
   public:
-    OffscreenStage();
+    // stageDraws: the stage draws each frame itself, as a window's does (draw() is then not needed).
+    explicit OffscreenStage(bool stageDraws = false);
     ~OffscreenStage();
 
     eng::Stage& stage() { return *stage_; }
