@@ -1,7 +1,7 @@
 """Nothing drawn is cut by its image's edge: every image, as the asset build renders it from its source
 (before anything later trims transparent margins), leaves its border rows and columns clear. The
 exceptions are the images that meet the canvas's edge where the game places them, each with the sides
-it may fill."""
+it may fill. The page arrows, which a finger hits by their images' boxes, are drawn to one pixel of them."""
 
 import os
 import shutil
@@ -16,6 +16,9 @@ TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "to
 sys.path.insert(0, TOOLS)
 
 from assets import images, manifest  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from art_probe import decode_rgba  # noqa: E402
 
 ALL = frozenset(("top", "left", "bottom", "right"))
 ACROSS = frozenset(("left", "right"))
@@ -111,6 +114,17 @@ class ArtEdgeTest(unittest.TestCase):
                 self.assertEqual(cut, {}, f"drawn up to the edge of its {entry.width} x {entry.height} image "
                                  f"(highest alpha on each such border) from {entry.source}")
                 self.assertEqual(allowed - filled.keys(), set(), "listed as meeting the canvas edge but clear")
+
+    def test_the_arrows_fill_their_images_so_what_shows_is_what_a_finger_hits(self):
+        for name in ("down_panal_next_button.png", "down_panal_back_button.png", "dress_up_next_button.png",
+                     "dress_up_back_button.png"):
+            entry = next(e for e in self.entries if e.name == name)
+            rows = decode_rgba(render(self.composer.compose(entry)), (3,))
+            drawn = [(x, y) for y, row in enumerate(rows) for x in range(entry.width) if row[x * 4 + 3] > 0]
+            xs, ys = [x for x, _ in drawn], [y for _, y in drawn]
+            with self.subTest(image=name):
+                # The border itself stays clear (the test above); the next pixel in is drawn on every side.
+                self.assertEqual((min(xs), min(ys), max(xs), max(ys)), (1, 1, entry.width - 2, entry.height - 2))
 
     def test_the_border_reading_sees_each_side(self):
         # A 6 x 4 image with one opaque pixel on one of its borders (not in a corner).
