@@ -113,6 +113,24 @@ TEST(QuilloraCommandLine, HeadlessScriptPlaysTheDemoAndLeavesTraceShotAndDump) {
         << "--dump at the end of the run";
 }
 
+// A drag puts the finger down at its start, moves it in even steps, one a frame, and lifts it at its end.
+TEST(QuilloraCommandLine, AScriptDragMovesInEvenStepsAndLiftsTheFingerAtItsEnd) {
+    TempDir dir;
+    dir.write("s.txt", "wait 0.2\ndrag 100 200 300 400 4\n");
+    const auto r = runQuillora({"--headless", "--engine-demo", "--script", (dir / "s.txt").string(),
+                                "--trace", (dir / "t.jsonl").string(), "--data-dir", dir.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> touches;
+    for (const std::string& l : lines(readFile(dir / "t.jsonl"))) {
+        const auto at = l.find("touch ");
+        if (at != std::string::npos && hasLine(l, {"input"}))
+            touches.push_back(l.substr(at, l.find('"', at) - at));
+    }
+    EXPECT_EQ(touches, (std::vector<std::string>{"touch down 100.00 200.00", "touch move 150.00 250.00",
+                                                 "touch move 200.00 300.00", "touch move 250.00 350.00",
+                                                 "touch move 300.00 400.00", "touch up 300.00 400.00"}));
+}
+
 TEST(QuilloraCommandLine, ScriptFromStandardInputAnswersDumpsOnStandardOutput) {
     TempDir dir;
     const auto r =

@@ -9,6 +9,7 @@
 #include "engine/core/sprite.h"
 #include "engine/fx/particle_system.h"
 #include "game/app/game_state.h"
+#include "tests/game/dressup_layout.h"
 #include "tests/game/dressup_player.h"
 #include "tests/game/menu_player.h"
 
@@ -29,20 +30,20 @@ class DressupItems : public test::DressupVisit {};
 // Sixty taps: each puts its item on its own layer at once, and nothing else of the outfit changes.
 TEST_F(DressupItems, EveryItemOfEveryCategoryChangesOnlyItsOwnLayer) {
     std::map<Outfit, std::string> worn;
-    for (Outfit c : kTestOrder) worn[c] = item_panel::itemFile(category(c).panel.useImage, 2);
+    for (Outfit c : kTestOrder) worn[c] = test::useFile(c, 2);
     for (Outfit c : kTestOrder) {
         eng::Sprite* layer = layerOf(h, c);
         const eng::Size size = layer->contentSize();
         for (int n = 1; n <= kOutfitItems; ++n) {
             test::applyItem(h, c, n);
-            worn[c] = item_panel::itemFile(category(c).panel.useImage, n);
+            worn[c] = test::useFile(c, n);
             for (Outfit other : kTestOrder)
                 EXPECT_EQ(layerOf(h, other)->file(), worn[other]) << test::thumbName(c, n);
             EXPECT_EQ(screen->choice(c), n);
-            EXPECT_NEAR(layer->position().x, category(c).layerAt.x, 1e-3f);
-            EXPECT_NEAR(layer->position().y, category(c).layerAt.y, 1e-3f);
+            EXPECT_NEAR(layer->position().x, test::layout(c).layerAt.x, 1e-3f);
+            EXPECT_NEAR(layer->position().y, test::layout(c).layerAt.y, 1e-3f);
             EXPECT_EQ(layer->contentSize(), size) << "every item is drawn at its default's size";
-            EXPECT_EQ(layer->localZOrder(), category(c).layerZ);
+            EXPECT_EQ(layer->localZOrder(), test::layout(c).layerZ);
         }
     }
     EXPECT_EQ(test::findAs<eng::Sprite>(h, "blusher_layer")->file(), "Blusher-1_Use.png");
@@ -74,7 +75,7 @@ TEST_F(DressupItems, TheCelebrationSitsOnTheLayersWholePointPositionAboveTheOutf
             ASSERT_FALSE(effects.empty());
             auto* effect = dynamic_cast<eng::ParticleSystem*>(effects.back());
             ASSERT_NE(effect, nullptr);
-            const eng::Vec2 layerAt = category(c).layerAt;
+            const eng::Vec2 layerAt = test::layout(c).layerAt;
             EXPECT_EQ(effect->position(), eng::Vec2(static_cast<float>(static_cast<int>(layerAt.x)),
                                                     static_cast<float>(static_cast<int>(layerAt.y))))
                 << category(c).panel.field;
@@ -130,6 +131,21 @@ TEST_F(DressupItems, WithTheCountAtTwentyANecklaceAsksForTheAdvertAndABraceletDo
     test::applyItem(h, Outfit::necklace, 5);
     EXPECT_EQ(adverts(h), 2);
     EXPECT_EQ(FullScreen_ad, 1);
+}
+
+// An item asks for the advert when it finds the count at its category's own number and at no other:
+// 20 for hair, dresses, earrings and necklaces, 25 for bracelets and shoes.
+TEST_F(DressupItems, EachCategoryAsksForTheAdvertAtItsOwnCountOnly) {
+    for (const test::DressupLayout& row : test::kDressupLayout)
+        for (int count : {20, 25}) {
+            SCOPED_TRACE(std::string(category(row.c).panel.field) + " at " + std::to_string(count));
+            FullScreen_ad = count;  // as the items of earlier visits left it
+            const int before = adverts(h);
+            test::applyItem(h, row.c, 3);
+            const bool asks = count == row.advertAt;
+            EXPECT_EQ(adverts(h) - before, asks ? 1 : 0);
+            EXPECT_EQ(FullScreen_ad, asks ? 1 : count + 1);
+        }
 }
 
 }  // namespace

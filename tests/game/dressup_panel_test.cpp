@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/sprite.h"
+#include "tests/game/dressup_layout.h"
 #include "tests/game/dressup_player.h"
 #include "tests/game/menu_player.h"
 #include "tests/game/tap_targets.h"
@@ -64,9 +65,9 @@ TEST_F(DressupPanel, EachCategoryOpensOnItsFirstFiveItemsAndSendsTheOthersAway) 
         h.advance(0.8);
 
         expectAt(h, "side_panel", {700, 500});
-        expectAt(h, "next_button", {726.437f, row.nextArrowY});
+        expectAt(h, "next_button", {726.437f, test::layout(c).nextArrowY});
         expectAt(h, "back_button", {1500, 820});
-        expectItems(h, c, 1, 715, row.panel.roads.openYs);
+        expectItems(h, c, 1, 715, test::layout(c).openYs);
         for (int n = 6; n <= kOutfitItems; ++n) EXPECT_EQ(at(h, thumbName(c, n)).x, 1500) << thumbName(c, n);
         for (Outfit other : kTestOrder) {
             if (other == c) continue;
@@ -111,16 +112,16 @@ TEST_F(DressupPanel, TheTappedButtonPulsesLongerForHair) {
 // The arrows swap on every tap and never close the gate; items 6 to 10 come in on the next arrow and
 // items 1 to 5 on the back arrow, each category with its own slots and parking points.
 TEST_F(DressupPanel, TheArrowsTurnEveryCategorysPagesBothWays) {
-    using Roads = item_panel::Roads;
+    using Roads = test::DressupLayout;
     struct Turn {
         const char* arrow;
         const char* sound;
         int page;
         void (*expectArrows)(test::Harness&);
         int inFrom;  // the items that come into the slots, and their road
-        item_panel::Ys Roads::*in;
+        test::Five Roads::*in;
         int outFrom;  // the items that leave for their parking points, and their road
-        item_panel::Ys Roads::*out;
+        test::Five Roads::*out;
     };
     const Turn turns[] = {
         {"next_button", "click.mp3", 1, expectArrowsAfterNext, 6, &Roads::forwardInYs, 1,
@@ -128,7 +129,7 @@ TEST_F(DressupPanel, TheArrowsTurnEveryCategorysPagesBothWays) {
         {"back_button", "tap_sound.mp3", 0, expectArrowsAfterBack, 1, &Roads::backInYs, 6, &Roads::backOutYs},
     };
     for (Outfit c : kTestOrder) {
-        const Roads& roads = category(c).panel.roads;
+        const Roads& roads = test::layout(c);
         test::openCategory(h, c);
         for (const Turn& turn : turns) {
             SCOPED_TRACE(std::string(category(c).panel.field) + " " + turn.arrow);
@@ -161,21 +162,41 @@ TEST_F(DressupPanel, EverythingThatShowsOnEveryPageIsHitAlone) {
     }
 }
 
+// The arrows take half a second to their places: they arrive in the 31st frame from the tap's down.
+TEST_F(DressupPanel, TheArrowsArriveHalfASecondAfterTheTap) {
+    test::openCategory(h, Outfit::earring);
+    struct Arrival {
+        const char* arrow;
+        const char* moved;
+        eng::Vec2 to;
+    };
+    for (const Arrival& a : {Arrival{"next_button", "back_button", {716, 839.461f}},
+                             Arrival{"back_button", "next_button", {726.437f, 171.559f}}}) {
+        SCOPED_TRACE(a.arrow);
+        test::tapOn(h, a.arrow);  // its down and its up: two frames
+        h.frames(28);
+        EXPECT_NE(at(h, a.moved), a.to);
+        h.frames(1);
+        expectAt(h, a.moved, a.to);
+        h.advance(0.5);
+    }
+}
+
 TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {
     test::openCategory(h, Outfit::necklace);
     test::tapOn(h, "next_button");
     test::tapOn(h, "next_button");
     EXPECT_EQ(screen->panelPage(), 2);
     h.advance(0.85);
-    expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).panel.roads.forwardInYs);
+    expectItems(h, Outfit::necklace, 6, 715, test::layout(Outfit::necklace).forwardInYs);
     expectArrowsAfterNext(h);
 
     test::tapOn(h, "back_button");
     EXPECT_EQ(screen->panelPage(), 1);
     h.advance(0.85);
     expectArrowsAfterBack(h);
-    expectItems(h, Outfit::necklace, 6, 715, category(Outfit::necklace).panel.roads.forwardInYs);
-    expectItems(h, Outfit::necklace, 1, 1500, category(Outfit::necklace).panel.roads.forwardOutYs);
+    expectItems(h, Outfit::necklace, 6, 715, test::layout(Outfit::necklace).forwardInYs);
+    expectItems(h, Outfit::necklace, 1, 1500, test::layout(Outfit::necklace).forwardOutYs);
 
     // The shown items 6 to 10 still work, and opening a category starts again from page 0.
     test::tapOn(h, "necklace_thumb_8");
@@ -183,7 +204,7 @@ TEST_F(DressupPanel, TwoQuickNextTapsCountTwiceButTurnThePageOnce) {
     EXPECT_EQ(screen->choice(Outfit::necklace), 8);
     test::openCategory(h, Outfit::bracelet);
     EXPECT_EQ(screen->panelPage(), 0);
-    expectItems(h, Outfit::bracelet, 1, 715, category(Outfit::bracelet).panel.roads.openYs);
+    expectItems(h, Outfit::bracelet, 1, 715, test::layout(Outfit::bracelet).openYs);
 }
 
 // A back tap before the page has settled sends the items back from wherever they are: none is left
@@ -194,8 +215,8 @@ TEST_F(DressupPanel, APageTurnedBackMidwayLeavesNoItemHalfWay) {
     h.advance(0.5);
     test::tapOn(h, "back_button");
     h.advance(0.85);
-    expectItems(h, Outfit::dress, 1, 715, category(Outfit::dress).panel.roads.backInYs);
-    expectItems(h, Outfit::dress, 6, 1500, category(Outfit::dress).panel.roads.backOutYs);
+    expectItems(h, Outfit::dress, 1, 715, test::layout(Outfit::dress).backInYs);
+    expectItems(h, Outfit::dress, 6, 1500, test::layout(Outfit::dress).backOutYs);
     expectArrowsAfterBack(h);
 }
 
@@ -210,7 +231,7 @@ TEST_F(DressupPanel, TappingTheShownCategorysButtonDoesNothing) {
     EXPECT_TRUE(gateOpen(h));
     EXPECT_FLOAT_EQ(button->scaleX(), 1.0f);
     EXPECT_EQ(screen->panelPage(), 1);
-    expectItems(h, Outfit::hair, 6, 715, category(Outfit::hair).panel.roads.forwardInYs);
+    expectItems(h, Outfit::hair, 6, 715, test::layout(Outfit::hair).forwardInYs);
 }
 
 TEST_F(DressupPanel, TheVideoButtonAsksTheHostAndBlocksInputForEightTenths) {

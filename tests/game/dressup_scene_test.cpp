@@ -8,6 +8,7 @@
 #include "engine/core/sprite.h"
 #include "engine/stage/transitions.h"
 #include "game/app/game_state.h"
+#include "tests/game/dressup_layout.h"
 #include "tests/game/dressup_player.h"
 #include "tests/game/menu_player.h"
 
@@ -29,10 +30,10 @@ TEST_F(DressupScene, AFreshVisitShowsItemTwoOfEveryCategoryWithNoChoiceMade) {
         const OutfitCategory& row = category(c);
         eng::Sprite* layer = sprite(h, nodeName(c, "layer"));
         ASSERT_NE(layer, nullptr) << row.panel.field;
-        EXPECT_EQ(layer->file(), item_panel::itemFile(row.panel.useImage, 2)) << row.panel.field;
-        EXPECT_NEAR(layer->position().x, row.layerAt.x, 1e-3f) << row.panel.field;
-        EXPECT_NEAR(layer->position().y, row.layerAt.y, 1e-3f) << row.panel.field;
-        EXPECT_EQ(layer->localZOrder(), row.layerZ) << row.panel.field;
+        EXPECT_EQ(layer->file(), test::useFile(c, 2)) << row.panel.field;
+        EXPECT_NEAR(layer->position().x, test::layout(c).layerAt.x, 1e-3f) << row.panel.field;
+        EXPECT_NEAR(layer->position().y, test::layout(c).layerAt.y, 1e-3f) << row.panel.field;
+        EXPECT_EQ(layer->localZOrder(), test::layout(c).layerZ) << row.panel.field;
         EXPECT_EQ(layer->scaleX(), 1.0f) << row.panel.field;
         EXPECT_GT(layer->contentSize().width, 0) << row.panel.field << ": its image is in the package";
         EXPECT_EQ(screen->choice(c), 0) << row.panel.field;
@@ -76,9 +77,8 @@ TEST_F(DressupScene, ThePanelItsArrowsAndEveryThumbnailWaitOffTheRightEdge) {
         for (int n = 1; n <= kOutfitItems; ++n) {
             eng::Sprite* thumb = sprite(h, thumbName(c, n));
             ASSERT_NE(thumb, nullptr) << thumbName(c, n);
-            EXPECT_EQ(thumb->file(), item_panel::itemFile(category(c).panel.thumbImage, n));
-            EXPECT_EQ(thumb->position(),
-                      eng::Vec2(1500, std::span<const float>(category(c).panel.restingYs)[n - 1]))
+            EXPECT_EQ(thumb->file(), test::thumbFile(c, n));
+            EXPECT_EQ(thumb->position(), eng::Vec2(1500, test::layout(c).restingYs[n - 1]))
                 << thumbName(c, n);
             EXPECT_FLOAT_EQ(thumb->scaleX(), 0.6f);
             EXPECT_GT(thumb->contentSize().width, 0) << thumbName(c, n) << ": its image is in the package";
@@ -106,6 +106,28 @@ TEST_F(DressupScene, TheQueenBlinksForOneFifthOfASecondEveryThreeAndAHalf) {
         if (queen->file() == "dress_Character2.png") ++closed;
     }
     EXPECT_EQ(closed, 3 * 12);
+}
+
+// Seventeen frames of 0.2 s with the eyes open, one with them closed: the eyes stay closed for 12
+// frames and open again for 204, a blink every 3.6 s.
+TEST_F(DressupScene, TheQueensEyesCloseForTwelveFramesAfterTwoHundredAndFourOpen) {
+    eng::Sprite* queen = sprite(h, "character");
+    const auto closed = [&] { return queen->file() == "dress_Character2.png"; };
+    // Frames until the eyes are in the wanted state, at most a blink and a half.
+    const auto framesUntil = [&](bool wanted) {
+        int frames = 0;
+        while (closed() != wanted && frames < 330) {
+            h.frames(1);
+            ++frames;
+        }
+        return frames;
+    };
+    framesUntil(false);
+    framesUntil(true);
+    for (int blink = 0; blink < 2; ++blink) {
+        EXPECT_EQ(framesUntil(false), 12) << "blink " << blink;
+        EXPECT_EQ(framesUntil(true), 204) << "blink " << blink;
+    }
 }
 
 TEST_F(DressupScene, BackKeyLeadsToTheHubAtOnceAndTheNextVisitStartsFromTheDefaults) {
@@ -155,7 +177,7 @@ TEST(DressupButtons, SlideInFromTheLeftInHalfASecondIntoOneColumn) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->position(), eng::Vec2(-1500, s.fromY));
         EXPECT_EQ(button->localZOrder(), s.z);
-        EXPECT_EQ(button->file(), category(s.c).panel.buttonImage);
+        EXPECT_EQ(button->file(), test::layout(s.c).buttonImage);
     }
     h.advance(0.5);
     for (const Start& s : column)

@@ -1,8 +1,10 @@
 // Putting makeup on in the makeup activity: the layers, the advert count, the celebration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/activities/common/thumbnails.h"
 #include "game/app/game_state.h"
@@ -24,6 +26,33 @@ class MakeupItems : public test::MakeupVisit {};
 
 TEST_F(MakeupItems, AFreshSceneShowsTheDefaultLook) {
     EXPECT_EQ(p.look(), kDefaultLook);
+}
+
+// Bottom up over the queen, each at its place on her.
+TEST_F(MakeupItems, TheLayersAreDrawnInTheirOrderAtTheirPlaces) {
+    struct Layer {
+        const char* name;
+        eng::Vec2 at;
+    };
+    const Layer bottomUp[] = {
+        {"character", {390.988f, 560.920f}},        {"lens_layer", {365.031f, 633.800f}},
+        {"eye_shadow_layer", {361.037f, 647.777f}}, {"eyelash_layer", {363.034f, 634.798f}},
+        {"necklace_layer", {366.029f, 305.339f}},   {"blusher_layer", {372.019f, 544.946f}},
+        {"hair_layer", {309.123f, 381.213f}},       {"earring_layer", {368.023f, 497.025f}},
+        {"lips_layer", {366.029f, 492.033f}},
+    };
+    std::vector<std::string> want, order;
+    for (const Layer& layer : bottomUp) {
+        want.push_back(layer.name);
+        const eng::Node* node = h.find(layer.name);
+        ASSERT_NE(node, nullptr) << layer.name;
+        EXPECT_NEAR(node->position().x, layer.at.x, 1e-3f) << layer.name;
+        EXPECT_NEAR(node->position().y, layer.at.y, 1e-3f) << layer.name;
+        EXPECT_EQ(node->localZOrder(), 0) << layer.name;
+    }
+    for (const eng::Node* node : p.screen().children())
+        if (std::find(want.begin(), want.end(), node->name()) != want.end()) order.push_back(node->name());
+    EXPECT_EQ(order, want);
 }
 
 TEST_F(MakeupItems, EachItemChangesOnlyItsCategorysLayerToItsImage) {
@@ -82,6 +111,16 @@ TEST_F(MakeupItems, WhileACelebrationsGateIsClosedNothingCounts) {
     ASSERT_TRUE(h.stage().dispatcher().isEnabled());
     test::tapOn(h, "tool_next_button");
     EXPECT_EQ(p.screen().toolPage(), 2);
+}
+
+// An item's celebration rests touch for 0.7 s: it comes back in the 43rd frame from the tap's down.
+TEST_F(MakeupItems, TouchComesBackSevenTenthsOfASecondAfterAnItemIsTapped) {
+    p.open(Makeup::kLips);
+    test::tapOn(h, *p.thumb(Makeup::kLips, 2));  // its down and its up: two frames
+    h.frames(40);
+    EXPECT_FALSE(h.stage().dispatcher().isEnabled());
+    h.frames(1);
+    EXPECT_TRUE(h.stage().dispatcher().isEnabled());
 }
 
 TEST_F(MakeupItems, TheVideoButtonAsksTheHostAndClosesTheGateForLonger) {

@@ -1,6 +1,7 @@
 // The makeup activity's tool bar, categories and item panel, played by taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -213,6 +214,65 @@ TEST_F(MakeupPanel, TheOddPointsStayAsTheyAre) {
     // Opening the hair puts the eyelashes at once at the hair's parking points.
     p.open(Makeup::kHair);
     EXPECT_EQ(p.thumb(Makeup::kEyelash, 2)->position(), eng::Vec2(1500, 605));
+}
+
+// What each category's thumbnails show, item n's image between the two parts.
+struct ThumbImage {
+    Makeup::CategoryId c;
+    const char* before;
+    const char* after;
+};
+constexpr ThumbImage kThumbImages[] = {
+    {Makeup::kLens, "Lence ", "_Penal.png"},     {Makeup::kHair, "Hair ", "_Penal.png"},
+    {Makeup::kEyelash, "Eye Lash ", "_Use.png"}, {Makeup::kEyeShadow, "Eye Shadow ", "_Penal.png"},
+    {Makeup::kLips, "Lip ", "_Penal.png"},       {Makeup::kBlusher, "Blusher ", "_Penal.png"},
+    {Makeup::kEarring, "Earing ", "_Penal.png"}, {Makeup::kNecklace, "neckless_panel_", ".png"},
+};
+
+// The images of the thumbnails on the screen, top to bottom.
+std::vector<std::string> shownImages(const Makeup& screen) {
+    std::vector<const eng::Sprite*> shown;
+    for (const eng::Node* node : screen.children()) {
+        const auto* sprite = dynamic_cast<const eng::Sprite*>(node);
+        if (sprite && sprite->name().find("_thumb_") != std::string::npos && onScreen(*sprite))
+            shown.push_back(sprite);
+    }
+    std::sort(shown.begin(), shown.end(),
+              [](const eng::Sprite* a, const eng::Sprite* b) { return a->position().y > b->position().y; });
+    std::vector<std::string> files;
+    for (const eng::Sprite* sprite : shown) files.push_back(sprite->file());
+    return files;
+}
+
+TEST_F(MakeupPanel, EachCategoryShowsItsOwnThumbnailsOnBothPages) {
+    for (const ThumbImage& row : kThumbImages) {
+        const int count = row.c == Makeup::kBlusher ? 8 : 10;
+        const auto images = [&](int first, int last) {
+            std::vector<std::string> files;
+            for (int n = first; n <= last; ++n) files.push_back(row.before + std::to_string(n) + row.after);
+            return files;
+        };
+        p.open(row.c);
+        EXPECT_EQ(shownImages(p.screen()), images(1, 5));
+        p.turnForward();
+        EXPECT_EQ(shownImages(p.screen()), images(6, count));
+    }
+}
+
+// Opening another category puts the hair's thumbnails back at their resting points at once; the
+// thumbnails of the others slide away in 0.8 s.
+TEST_F(MakeupPanel, TheHairsThumbnailsVanishAtOnceAndTheOthersSlideAway) {
+    constexpr float kHairRestingYs[] = {770, 605, 580, 480, 380};
+    p.open(Makeup::kHair);
+    test::tapOn(h, "lips_button");
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(p.thumb(Makeup::kHair, n)->position(), eng::Vec2(1500, kHairRestingYs[n - 1])) << n;
+
+    h.advance(0.8);
+    test::tapOn(h, "hair_button");
+    EXPECT_LT(p.thumb(Makeup::kLips, 1)->position().x, 1500);
+    h.advance(0.8);
+    EXPECT_EQ(p.thumb(Makeup::kLips, 1)->position(), eng::Vec2(1500, 810));
 }
 
 TEST_F(MakeupPanel, TappingTheOpenCategorysButtonDoesNothing) {
