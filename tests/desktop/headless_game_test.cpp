@@ -122,6 +122,30 @@ TEST(QuilloraHeadless, BackKeyOnTheLoadingScreenAsksAndTheAnswerDecides) {
     }
 }
 
+// The back key and a press on the hub's video button in one frame: the main menu that follows hears
+// the play button three seconds later, and the hub it leads to hears the back key.
+TEST(QuilloraHeadless, ABackKeyWithAVideoPressLeavesTheMainMenuWorking) {
+    TempDir dir;
+    dir.write("s.txt",
+              "wait 2\nat 130 key back\nat 130 down 720 968\nat 131 up 720 968\nwait 3\ntap 384 200\nwait "
+              "2\nkey back\nwait 2\n");
+    const auto r = runQuillora({"--headless", "--screen", "hub", "--script", (dir / "s.txt").string(),
+                                "--trace", (dir / "t.jsonl").string(), "--data-dir", dir.path().string(),
+                                "--exit-answer", "leave"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string trace = readFile(dir / "t.jsonl");
+    const std::size_t menu = trace.find("\"frame\":130,\"kind\":\"scene\",\"text\":\"replace HelloWorld\"");
+    const std::size_t hub =
+        trace.find("\"frame\":311,\"kind\":\"scene\",\"text\":\"transition MoveInLeft level_screen\"");
+    const std::size_t back =
+        trace.find("\"frame\":433,\"kind\":\"log\",\"text\":\"You pressed back button\"");
+    ASSERT_NE(menu, std::string::npos) << trace.substr(0, 4000);
+    EXPECT_NE(hub, std::string::npos) << "the main menu's play button did nothing";
+    EXPECT_NE(back, std::string::npos) << "the hub did not hear the back key";
+    EXPECT_LT(menu, hub);
+    EXPECT_LT(hub, back);
+}
+
 TEST(QuilloraHeadless, ScreenFlagOpensTheDescriptionPageWhichLeadsHome) {
     TempDir dir;
     dir.write("s.txt", "wait 0.5\ndump -\ntap 75 940\nwait 0.5\ndump -\n");
