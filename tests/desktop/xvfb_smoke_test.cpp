@@ -26,8 +26,8 @@ using desktoptest::TempDir;
 namespace {
 
 // Waits (without judging how long it took) until the condition holds or a generous limit passes.
-bool eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 300; ++i) {
+bool eventually(const std::function<bool()>& condition, int tenths = 300) {
+    for (int i = 0; i < tenths; ++i) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -238,7 +238,9 @@ TEST_F(XvfbSmoke, DemoPlaysTheVisitInTheWindowAtRealSpeedOnASavedGameOfItsOwn) {
                      "HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string()},
                     dir / "quillora.log");
     ASSERT_FALSE(findWindow(server->name(), game).empty()) << readFile(dir / "quillora.log");
-    ASSERT_TRUE(eventually([&] { return !traceLine(trace, "touch down 80.00 170.00").empty(); }))
+    // The window's clock steps one frame at a time, so on a loaded machine the loading screen's ten
+    // seconds take longer than ten seconds of the wall's.
+    ASSERT_TRUE(eventually([&] { return !traceLine(trace, "touch down 80.00 170.00").empty(); }, 1200))
         << readFile(dir / "quillora.log");
     EXPECT_FALSE(traceLine(trace, "replace HelloWorld").empty());
     EXPECT_EQ(game.stop(), 0) << readFile(dir / "quillora.log");
