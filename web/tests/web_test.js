@@ -206,6 +206,56 @@ test("a page whose storage is refused plays on, and says so once", async (browse
   await context.close();
 });
 
+test("a ?script= file from the page's site plays as the desktop program plays it", async (browser, url, lines) => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, `${url}?script=to-the-hub.txt&${pageArgs}`, "script file", lines);
+  await page.waitForFunction(() => QuilloraPage.result, { timeout: 60000 });
+  const result = await page.evaluate(() => QuilloraPage.result);
+  assert.equal(result.error, "");
+  assert.ok(result.trace.some((e) => e.kind === "scene" && /^(transition \S+|replace|arrive) level_screen$/.test(e.text)));
+  assert.ok(JSON.stringify(result.dumps["hub.json"]).length > 100, "the dump holds no scene");
+  await context.close();
+});
+
+// Rating leaves the game: the page asks the grown-ups' question in its dialog, and only the right
+// digits open the link, in a new tab.
+test("a link opens in a new tab only after the right answer to the grown-ups' dialog", async (browser, url, lines) => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  watch(page, "gate", lines);
+  const rated = url.replace("quillora.html", "rated.html");
+  await page.evaluateOnNewDocument((link) => { window.QUILLORA_SETTINGS = { "rate-link": link }; }, rated);
+  await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 1 });
+  await page.goto(`${url}?scripted=1&${pageArgs}`);
+  await page.waitForFunction(() => window.QuilloraPage && QuilloraPage.ready, { timeout: 60000 });
+  const words = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+  const tabs = () => context.pages().then((p) => p.map((t) => t.url()).filter((u) => u === rated).length);
+  // The main menu's star asks for a rating: the question opens.
+  const askAndAnswer = async (wrong) => {
+    assert.equal((await play(page, "tap 700 326\nwait 1\n")).error, "");
+    await page.waitForSelector("#gate[open]");
+    const question = await page.$eval("#gate p", (p) => p.textContent);
+    let digits = question.match(/zero|one|two|three|four|five|six|seven|eight|nine/g).map((w) => String(words.indexOf(w)));
+    if (wrong) digits = digits.map((d) => String((Number(d) + 1) % 10));
+    for (const d of digits) {
+      const buttons = await page.$$("#gate .digits button");
+      for (const b of buttons) if ((await b.evaluate((e) => e.textContent)) === d) { await b.click(); break; }
+    }
+    await page.waitForSelector("#gate:not([open])");
+  };
+  assert.equal((await play(page, "wait 12\n")).error, "");
+  await askAndAnswer(true);
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal(await tabs(), 0, "a wrong answer opened the link");
+  const opened = new Promise((resolve) => context.once("targetcreated", resolve));
+  await askAndAnswer(false);
+  await opened;
+  assert.equal(await tabs(), 1, "the right answer did not open the link");
+  const log = (await traceOf(page)).filter((e) => e.kind === "log" && /grown-ups/.test(e.text)).map((e) => e.text);
+  assert.deepEqual(log, ["host: wrong answer to the grown-ups' question; rating page not opened"]);
+  await context.close();
+});
+
 for (const how of ["touch", "mouse"]) {
   test(`a ${how} tap presses play`, async (browser, url, lines) => {
     const context = await browser.createBrowserContext();
@@ -219,9 +269,15 @@ for (const how of ["touch", "mouse"]) {
     const p = await pagePoint(page, 384, 200);
     if (how === "touch") await page.touchscreen.tap(p.x, p.y);
     else await page.mouse.click(p.x, p.y);
-    const t = await untilTrace(page, (e) => e.kind === "scene" && /^(transition \S+|replace|arrive) level_screen$/.test(e.text), "the hub");
-    const taps = t.filter((e) => e.kind === "input");
-    assert.ok(taps.length >= 2, `${how}: ${JSON.stringify(taps)}`);
+    await untilTrace(page, (e) => e.kind === "scene" && /^(transition \S+|replace|arrive) level_screen$/.test(e.text), "the hub");
+    const t = await untilTrace(page, (e) => e.kind === "input" && /^touch up /.test(e.text), "the touch lifted");
+    // Down and up at the play button (384, 200), whatever the window's size and density.
+    const taps = t.filter((e) => e.kind === "input").map((e) => e.text.split(" ").slice(0, 2).join(" "));
+    assert.deepEqual(taps, ["touch down", "touch up"], `${how}: ${JSON.stringify(t.filter((e) => e.kind === "input"))}`);
+    for (const e of t.filter((e) => e.kind === "input")) {
+      const [x, y] = e.text.split(" ").slice(2).map(Number);
+      assert.ok(Math.abs(x - 384) < 3 && Math.abs(y - 200) < 3, `${how}: ${e.text}`);
+    }
     await context.close();
   });
 }
@@ -244,8 +300,18 @@ test("Escape and the browser's back are the back key: the game asks to leave, th
     await context.close();
   });
 
+// The page's files, linked into a folder of the test's own beside the script files it plays.
+function site() {
+  const dir = path.join(out, "site");
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  for (const f of fs.readdirSync(args.page)) if (/^quillora/.test(f)) fs.symlinkSync(path.resolve(args.page, f), path.join(dir, f));
+  fs.writeFileSync(path.join(dir, "to-the-hub.txt"), "# the menu's play button\nwait 12\ntap 384 200\nwait 2\ndump hub.json\n");
+  return dir;
+}
+
 (async () => {
-  const { server, url } = await serve(args.page);
+  const { server, url } = await serve(site());
   const browser = await puppeteer.launch({
     executablePath: "/usr/bin/chromium",
     headless: "new",
