@@ -17,10 +17,6 @@ void storeSet(const char* key, int value) {
 }
 
 void resetGameState() {
-    get_rateus_item = 1;
-    is_music_on = true;
-    FullScreen_ad = 0;
-    LanguageID = 0;
-    g_spa_setting_panel = nullptr;
+    game_state = {};
     AdmobHelper::isAdShowing = true;
 }

@@ -86,7 +86,7 @@ void HelloWorld::addTitle() {
 
 void HelloWorld::lockopen(float) {
     eng::log("lockopen");
-    eng::log("ID%d", LanguageID);
+    eng::log("ID%d", game_state.LanguageID);
     title = addChild(eng::Sprite::create(titleImage(storeGet(store_key::set_language))));
 }
 

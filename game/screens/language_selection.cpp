@@ -109,8 +109,8 @@ void LanguageSelection::Button_TouchMethod(eng::Node* sender) {
         return;
     }
     if (tag < 0 || tag >= kLanguages) return;  // the blocker
-    LanguageID = tag;
-    eng::log("lang_id%d", LanguageID);
+    game_state.LanguageID = tag;
+    eng::log("lang_id%d", game_state.LanguageID);
     storeSet(store_key::set_language, tag + 1);
     eng::Stage::get().replaceScene(HelloWorld::createScene());
 }

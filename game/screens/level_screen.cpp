@@ -125,7 +125,7 @@ bool level_screen::init() {
     }
 
     schedule("lockopen", [this](float dt) { lockopen(dt); });
-    if (get_rateus_item == 2) showUnlocked();
+    if (game_state.get_rateus_item == 2) showUnlocked();
     registerTouchListener();
     return true;
 }
@@ -136,7 +136,7 @@ void level_screen::lockopen(float) {
     eng::log("4.1");
     if (storeGet(store_key::chack_lock_level) != 2) return;
     eng::log("5");
-    get_rateus_item = 2;
+    game_state.get_rateus_item = 2;
     showUnlocked();
 }
 
@@ -181,7 +181,7 @@ void level_screen::makeup_clicked(eng::Node*) {
 
 void level_screen::dressup_clicked(eng::Node*) {
     choose(kDressup, dressup_menu);
-    if (get_rateus_item == 1) {
+    if (game_state.get_rateus_item == 1) {
         openRateUs();
         return;
     }
@@ -192,7 +192,7 @@ void level_screen::dressup_clicked(eng::Node*) {
 // The lock only lies over the entry while it is locked. Should it be pressed in the frame in which
 // the popup unlocked it, it counts as a press on the entry, so the closed gate is always reopened.
 void level_screen::Lockbtn_dressup_clicked(eng::Node* sender) {
-    if (get_rateus_item != 1) {
+    if (game_state.get_rateus_item != 1) {
         dressup_clicked(sender);
         return;
     }

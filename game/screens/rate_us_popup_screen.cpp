@@ -89,7 +89,7 @@ void Rate_Us_Popup_screen::rate_TouchMethod(eng::Node*) {
     playSound("level_viewtap.mp3");
     AdmobHelper::rateUs();
     storeSet(store_key::chack_lock_level, 2);
-    get_rateus_item = 2;
+    game_state.get_rateus_item = 2;
     hide();
 }
 

@@ -19,13 +19,13 @@ constexpr float kMusicVolume = 0.35f;
 constexpr float kSlideStep = 120;
 
 const char* soundImage() {
-    return is_music_on ? "Sound-On.png" : "Sound-Off.png";
+    return game_state.is_music_on ? "Sound-On.png" : "Sound-Off.png";
 }
 
 // The volumes that go with the current sound setting.
 void applySoundSetting(eng::Audio& audio) {
-    audio.setEffectsVolume(is_music_on ? 1.0f : 0.0f);
-    audio.setBackgroundMusicVolume(is_music_on ? kMusicVolume : 0.0f);
+    audio.setEffectsVolume(game_state.is_music_on ? 1.0f : 0.0f);
+    audio.setBackgroundMusicVolume(game_state.is_music_on ? kMusicVolume : 0.0f);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ bool SettingsPanel::init() {
 
     addButton(kSecond, style_.secondRole, style_.secondImage, A);
     eng::Audio& audio = eng::Stage::get().audio();
-    if (is_music_on) {
+    if (game_state.is_music_on) {
         audio.setBackgroundMusicVolume(kMusicVolume);
         audio.setEffectsVolume(1.0f);
         audio.resumeBackgroundMusic();
@@ -149,13 +149,13 @@ eng::Vec2 SettingsPanel::step(float k) const {
 }
 
 void SettingsPanel::flipSound() {
-    is_music_on = !is_music_on;
+    game_state.is_music_on = !game_state.is_music_on;
     if (eng::ImageButton* sound = button[kSound]) {
         sound->setNormalImage(soundImage());
         sound->setPressedImage(soundImage());
     }
     applySoundSetting(eng::Stage::get().audio());
-    if (is_music_on) playSound("tap_sound.mp3");
+    if (game_state.is_music_on) playSound("tap_sound.mp3");
 }
 
 void SettingsPanel::feedback(int tag) {

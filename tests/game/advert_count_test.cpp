@@ -42,22 +42,22 @@ TEST(AdvertCount, MakeupAndDressupCountTogetherNeverAskPastTwentyFiveAndStartAfr
 
     // Twenty makeup items, then a dress-up necklace finds the count at 20 and asks.
     makeupItems(h, 20);
-    EXPECT_EQ(FullScreen_ad, 20);
+    EXPECT_EQ(game_state.FullScreen_ad, 20);
     EXPECT_EQ(adverts(h), 0);
     test::enterDressupFromTheHub(h);
     test::applyItem(h, Outfit::necklace, 4);
     EXPECT_EQ(adverts(h), 1);
-    EXPECT_EQ(FullScreen_ad, 1);
+    EXPECT_EQ(game_state.FullScreen_ad, 1);
 
     // At 20 again a bracelet asks for nothing; at 25 a dress takes the count past both thresholds.
     for (int n = 1; n <= 19; ++n) test::applyItem(h, Outfit::hair, 1 + (n - 1) % kOutfitItems);
-    ASSERT_EQ(FullScreen_ad, 20);
+    ASSERT_EQ(game_state.FullScreen_ad, 20);
     test::applyItem(h, Outfit::bracelet, 4);
     for (int n = 1; n <= 4; ++n) test::applyItem(h, Outfit::shoe, n);
-    ASSERT_EQ(FullScreen_ad, 25);
+    ASSERT_EQ(game_state.FullScreen_ad, 25);
     test::applyItem(h, Outfit::dress, 3);
     EXPECT_EQ(adverts(h), 1);
-    EXPECT_EQ(FullScreen_ad, 26);
+    EXPECT_EQ(game_state.FullScreen_ad, 26);
 
     // From then on neither activity asks again, whatever is applied.
     h.pressBack();
@@ -67,7 +67,7 @@ TEST(AdvertCount, MakeupAndDressupCountTogetherNeverAskPastTwentyFiveAndStartAfr
     for (Outfit c : kTestOrder)
         for (int n = 1; n <= 5; ++n) test::applyItem(h, c, n);
     EXPECT_EQ(adverts(h), 1);
-    EXPECT_EQ(FullScreen_ad, 26 + 30 + 30);
+    EXPECT_EQ(game_state.FullScreen_ad, 26 + 30 + 30);
 
     // A new process counts from 0: the twenty-first dress-up item, a necklace, asks again.
     game.restart();
@@ -79,7 +79,7 @@ TEST(AdvertCount, MakeupAndDressupCountTogetherNeverAskPastTwentyFiveAndStartAfr
     EXPECT_EQ(adverts(again), 0);
     test::applyItem(again, Outfit::necklace, 6);
     EXPECT_EQ(adverts(again), 1);
-    EXPECT_EQ(FullScreen_ad, 1);
+    EXPECT_EQ(game_state.FullScreen_ad, 1);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(DressupItems, EveryItemOfEveryCategoryChangesOnlyItsOwnLayer) {
     EXPECT_EQ(test::count(h.effectsPlayed(), "texture_change.mp3"), kOutfitCount * kOutfitItems);
     // Item 21 (an earring) finds 20, item 46 (a bracelet) finds 25.
     EXPECT_EQ(adverts(h), 2);
-    EXPECT_EQ(FullScreen_ad, 15);
+    EXPECT_EQ(game_state.FullScreen_ad, 15);
 }
 
 TEST_F(DressupItems, TheCelebrationSitsOnTheLayersWholePointPositionAboveTheOutfit) {
@@ -105,7 +105,7 @@ TEST_F(DressupItems, TheItemAlreadyWornAppliesAgainAndCountsAgain) {
     test::applyItem(h, Outfit::earring, 2);
     EXPECT_EQ(layerOf(h, Outfit::earring)->file(), "Earing-2_Use.png");
     EXPECT_EQ(screen->choice(Outfit::earring), 2);
-    EXPECT_EQ(FullScreen_ad, 2);
+    EXPECT_EQ(game_state.FullScreen_ad, 2);
     EXPECT_EQ(test::count(h.effectsPlayed(), "texture_change.mp3"), 2);
     EXPECT_EQ(h.findAll("celebration").size(), 2u);
 }
@@ -114,23 +114,23 @@ TEST_F(DressupItems, TheItemAlreadyWornAppliesAgainAndCountsAgain) {
 // bracelets and shoes at exactly 25; every item counts one.
 TEST_F(DressupItems, WithTheCountAtTwentyANecklaceAsksForTheAdvertAndABraceletDoesNot) {
     for (int i = 0; i < 20; ++i) test::applyItem(h, Outfit::hair, 1 + i % kOutfitItems);
-    EXPECT_EQ(FullScreen_ad, 20);
+    EXPECT_EQ(game_state.FullScreen_ad, 20);
     EXPECT_EQ(adverts(h), 0);
 
     test::applyItem(h, Outfit::bracelet, 3);
     EXPECT_EQ(adverts(h), 0);
-    EXPECT_EQ(FullScreen_ad, 21);
+    EXPECT_EQ(game_state.FullScreen_ad, 21);
     for (int i = 0; i < 4; ++i) test::applyItem(h, Outfit::shoe, 1 + i);
-    EXPECT_EQ(FullScreen_ad, 25);
+    EXPECT_EQ(game_state.FullScreen_ad, 25);
     test::applyItem(h, Outfit::shoe, 9);
     EXPECT_EQ(adverts(h), 1);
-    EXPECT_EQ(FullScreen_ad, 1);
+    EXPECT_EQ(game_state.FullScreen_ad, 1);
 
     for (int i = 0; i < 19; ++i) test::applyItem(h, Outfit::dress, 1 + i % kOutfitItems);
-    EXPECT_EQ(FullScreen_ad, 20);
+    EXPECT_EQ(game_state.FullScreen_ad, 20);
     test::applyItem(h, Outfit::necklace, 5);
     EXPECT_EQ(adverts(h), 2);
-    EXPECT_EQ(FullScreen_ad, 1);
+    EXPECT_EQ(game_state.FullScreen_ad, 1);
 }
 
 // An item asks for the advert when it finds the count at its category's own number and at no other:
@@ -139,12 +139,12 @@ TEST_F(DressupItems, EachCategoryAsksForTheAdvertAtItsOwnCountOnly) {
     for (const test::DressupLayout& row : test::kDressupLayout)
         for (int count : {20, 25}) {
             SCOPED_TRACE(std::string(category(row.c).panel.field) + " at " + std::to_string(count));
-            FullScreen_ad = count;  // as the items of earlier visits left it
+            game_state.FullScreen_ad = count;  // as the items of earlier visits left it
             const int before = adverts(h);
             test::applyItem(h, row.c, 3);
             const bool asks = count == row.advertAt;
             EXPECT_EQ(adverts(h) - before, asks ? 1 : 0);
-            EXPECT_EQ(FullScreen_ad, asks ? 1 : count + 1);
+            EXPECT_EQ(game_state.FullScreen_ad, asks ? 1 : count + 1);
         }
 }
 

@@ -16,7 +16,7 @@ class Hub : public ::testing::Test {
   protected:
     explicit Hub(bool unlocked = false) {
         resetGameState();
-        if (unlocked) get_rateus_item = 2;
+        if (unlocked) game_state.get_rateus_item = 2;
         h.run(level_screen::createScene());
         h.frames(1);
     }
@@ -59,7 +59,7 @@ TEST(HubActivities, AButtonClosesTheGateAtOnceAndOpensItsActivityASecondLater) {
     };
     for (const Case& c : cases) {
         resetGameState();
-        get_rateus_item = 2;
+        game_state.get_rateus_item = 2;
         test::Harness hub;
         hub.run(level_screen::createScene());
         hub.frames(1);

@@ -30,9 +30,9 @@ TEST(AdvertCount, AnAdvertComesWithTheItemAfterTheThresholdAndOnlyAtItExactly) {
     for (const Case& c : cases) {
         test::Harness h;
         resetGameState();
-        FullScreen_ad = c.before;
+        game_state.FullScreen_ad = c.before;
         item_panel::countFullScreenAd(c.threshold);
-        EXPECT_EQ(FullScreen_ad, c.after) << c.before << " at " << c.threshold;
+        EXPECT_EQ(game_state.FullScreen_ad, c.after) << c.before << " at " << c.threshold;
         EXPECT_EQ(test::count(h.hostCalls(), "AppLovin_FullAd ()V"), c.advert ? 1 : 0) << c.before;
     }
 }

@@ -40,7 +40,7 @@ TEST_F(LanguagePopup, ChoosingALanguageStoresItAndRebuildsTheMenuWithItsTitle) {
         h.frames(1);
 
         EXPECT_EQ(h.store().getInteger("set_language"), language);
-        EXPECT_EQ(LanguageID, language - 1);
+        EXPECT_EQ(game_state.LanguageID, language - 1);
         EXPECT_TRUE(h.logged("lang_id" + std::to_string(language - 1)));
         EXPECT_EQ(title(), "Language_title_" + std::to_string(language) + ".png");
         EXPECT_EQ(h.find("language_popup"), nullptr) << "the new menu starts without the popup";

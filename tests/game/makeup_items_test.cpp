@@ -75,7 +75,7 @@ TEST_F(MakeupItems, EachItemChangesOnlyItsCategorysLayerToItsImage) {
     }
     // 78 items from a fresh start: adverts with the 26th, 51st and 76th.
     EXPECT_EQ(test::count(h.hostCalls(), "AppLovin_FullAd ()V"), 3);
-    EXPECT_EQ(FullScreen_ad, 3);
+    EXPECT_EQ(game_state.FullScreen_ad, 3);
 }
 
 TEST_F(MakeupItems, TheItemAlreadyOnIsPutOnAgainWithSoundCountAndCelebration) {
@@ -83,7 +83,7 @@ TEST_F(MakeupItems, TheItemAlreadyOnIsPutOnAgainWithSoundCountAndCelebration) {
     p.apply(Makeup::kLips, 1);
     test::forget(h);
     p.apply(Makeup::kLips, 1);
-    EXPECT_EQ(FullScreen_ad, 2);
+    EXPECT_EQ(game_state.FullScreen_ad, 2);
     EXPECT_EQ(h.effectsPlayed().front(), "texture_change.mp3");
     EXPECT_EQ(h.effectsPlayed().size(), 2u);
     EXPECT_EQ(h.findAll("celebration").size(), 2u);
@@ -165,18 +165,18 @@ TEST_F(MakeupItems, WithAFixedSeedEachCelebrationComesUpAtTheSamePointAboveTheSe
 TEST_F(MakeupItems, TheAdvertCountRunsFromAFreshStartAcrossVisitsAndAsksOnTheTwentySixthItem) {
     p.open(Makeup::kLips);
     for (int i = 0; i < 10; ++i) p.apply(Makeup::kLips, 1 + i % 5);
-    EXPECT_EQ(FullScreen_ad, 10);
+    EXPECT_EQ(game_state.FullScreen_ad, 10);
 
     // Out to the hub and in again: the count goes on.
     ASSERT_NO_FATAL_FAILURE(p.visitAgain());
-    EXPECT_EQ(FullScreen_ad, 10);
+    EXPECT_EQ(game_state.FullScreen_ad, 10);
     p.open(Makeup::kNecklace);
     for (int i = 0; i < 15; ++i) p.apply(Makeup::kNecklace, 1 + i % 5);
-    EXPECT_EQ(FullScreen_ad, 25);
+    EXPECT_EQ(game_state.FullScreen_ad, 25);
     EXPECT_EQ(test::count(h.hostCalls(), "AppLovin_FullAd ()V"), 0);
 
     p.apply(Makeup::kNecklace, 3);
-    EXPECT_EQ(FullScreen_ad, 1);
+    EXPECT_EQ(game_state.FullScreen_ad, 1);
     EXPECT_EQ(test::count(h.hostCalls(), "AppLovin_FullAd ()V"), 1);
 }
 

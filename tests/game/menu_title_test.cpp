@@ -53,7 +53,7 @@ TEST(MenuTitle, StoredValuesOutsideTheElevenFallBackToTheDevice) {
 
 TEST(MenuTitle, AStoredChoiceIsLoggedWithTheLastPressedLanguage) {
     resetGameState();
-    LanguageID = 6;
+    game_state.LanguageID = 6;
     test::Harness h;
     h.store().setInteger("set_language", 7);
     h.run(HelloWorld::createScene());

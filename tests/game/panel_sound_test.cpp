@@ -30,7 +30,7 @@ TEST(PanelSound, OffInOnePanelIsOffInTheNextAndOnAgainAfterARestart) {
 
     run->audio().clear();
     test::tapOn(run.harness(), "sound_button");
-    EXPECT_FALSE(is_music_on);
+    EXPECT_FALSE(game_state.is_music_on);
     EXPECT_EQ(soundImage(run.harness()), "Sound-Off.png");
     EXPECT_EQ(run->audio().effectsVolume(), 0.0f);
     EXPECT_EQ(run->audio().backgroundMusicVolume(), 0.0f);
@@ -51,7 +51,7 @@ TEST(PanelSound, OffInOnePanelIsOffInTheNextAndOnAgainAfterARestart) {
 
     run.restart();
     reachMainMenu(run);
-    EXPECT_TRUE(is_music_on);
+    EXPECT_TRUE(game_state.is_music_on);
     EXPECT_EQ(soundImage(run.harness()), "Sound-On.png");
     EXPECT_EQ(run->audio().effectsVolume(), 1.0f);
     EXPECT_FLOAT_EQ(run->audio().backgroundMusicVolume(), 0.35f);
@@ -65,7 +65,7 @@ TEST(PanelSound, SwitchingBackOnRestoresTheVolumesWithAnExtraTap) {
     run->audio().clear();
     test::tapOn(run.harness(), "sound_button");
 
-    EXPECT_TRUE(is_music_on);
+    EXPECT_TRUE(game_state.is_music_on);
     EXPECT_EQ(soundImage(run.harness()), "Sound-On.png");
     EXPECT_EQ(run->audio().effectsVolume(), 1.0f);
     EXPECT_FLOAT_EQ(run->audio().backgroundMusicVolume(), 0.35f);

@@ -177,7 +177,7 @@ TEST(Panel, RatingFromTheMainMenuLeavesDressUpLocked) {
     openPanel(h, kPanels[0]);
     test::tapOn(h, "rate_button");
     EXPECT_EQ(h.store().getInteger("chack_lock_level"), 0);
-    EXPECT_EQ(get_rateus_item, 1);
+    EXPECT_EQ(game_state.get_rateus_item, 1);
 }
 
 TEST(Panel, MenuButtonTurnsThePageBackToTheHub) {
@@ -199,15 +199,15 @@ TEST(Panel, TheSpaKeepsItsPanelAsTheSpaPanelWhileItRuns) {
     resetGameState();
     h.run(spa_screen_playarea::createScene());
     h.frames(1);
-    ASSERT_NE(g_spa_setting_panel, nullptr);
-    EXPECT_EQ(g_spa_setting_panel, h.find("settings_panel"));
-    EXPECT_EQ(g_spa_setting_panel->localZOrder(), 5);
+    ASSERT_NE(game_state.g_spa_setting_panel, nullptr);
+    EXPECT_EQ(game_state.g_spa_setting_panel, h.find("settings_panel"));
+    EXPECT_EQ(game_state.g_spa_setting_panel->localZOrder(), 5);
 
     // Leaving the spa takes its panel along; the global must not point at it any more.
     h.pressBack();
     h.frames(1);
     ASSERT_EQ(test::runningScreen(h), "level_screen");
-    EXPECT_EQ(g_spa_setting_panel, nullptr);
+    EXPECT_EQ(game_state.g_spa_setting_panel, nullptr);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ struct Globals {
 };
 
 Globals readGlobals() {
-    return {get_rateus_item, is_music_on,         FullScreen_ad,
-            LanguageID,      g_spa_setting_panel, AdmobHelper::isAdShowing};
+    return {game_state.get_rateus_item, game_state.is_music_on,         game_state.FullScreen_ad,
+            game_state.LanguageID,      game_state.g_spa_setting_panel, AdmobHelper::isAdShowing};
 }
 
 // Read while the test program starts, before main: what every launch of the game begins with.
@@ -39,10 +39,10 @@ TEST(ProcessStart, TheGlobalsStartLockedWithSoundOnAndNothingCounted) {
 
 // Tests and restarts reset the globals; the reset must give a new process's values, not others.
 TEST(ProcessStart, AResetGivesTheSameValuesAsANewProcess) {
-    get_rateus_item = 2;
-    is_music_on = false;
-    FullScreen_ad = 7;
-    LanguageID = 9;
+    game_state.get_rateus_item = 2;
+    game_state.is_music_on = false;
+    game_state.FullScreen_ad = 7;
+    game_state.LanguageID = 9;
     AdmobHelper::isAdShowing = false;
     resetGameState();
     SCOPED_TRACE("after a reset");

@@ -63,7 +63,7 @@ TEST_F(RateUs, RateUnlocksAtOnceAndTheHubShowsItOnItsNextFrame) {
     test::tapOn(h, "rate_button");
     EXPECT_EQ(h.hostCalls(), std::vector<std::string>{"rateUs ()V"});
     EXPECT_EQ(h.store().getInteger("chack_lock_level"), 2);
-    EXPECT_EQ(get_rateus_item, 2);
+    EXPECT_EQ(game_state.get_rateus_item, 2);
     h.frames(1);
     EXPECT_TRUE(h.logged("5"));
     EXPECT_TRUE(dressUpUnlocked(h));
@@ -87,7 +87,7 @@ TEST_F(RateUs, CancelWritesNothingAndTheNextPressAddsASecondPopup) {
     EXPECT_EQ(test::count(h.effectsPlayed(), "level_viewtap.mp3"), 2);
     h.frames(1);
     EXPECT_EQ(h.store().getInteger("chack_lock_level"), 0);
-    EXPECT_EQ(get_rateus_item, 1);
+    EXPECT_EQ(game_state.get_rateus_item, 1);
     EXPECT_TRUE(dressUpLocked(h));
 
     test::tapOn(h, "lock_button");
@@ -143,7 +143,7 @@ TEST_F(RateUs, ALockTapInTheFrameOfTheUnlockOpensDressUp) {
     h.stage().touchInCanvas(eng::TouchPhase::Down, lock);
     h.stage().touchInCanvas(eng::TouchPhase::Up, lock);
     h.frames(1);
-    ASSERT_EQ(get_rateus_item, 2);
+    ASSERT_EQ(game_state.get_rateus_item, 2);
     h.advance(1.1);
     EXPECT_EQ(test::runningScreen(h), "Dressup_playarea");
     h.advance(1.1);
@@ -160,13 +160,13 @@ TEST(RateUsAcrossRuns, AnUnlockFromAnEarlierRunShowsFromTheHubsFirstFrame) {
     ASSERT_EQ(run->store().getInteger("chack_lock_level"), 2);
 
     run.restart();
-    EXPECT_EQ(get_rateus_item, 1);
+    EXPECT_EQ(game_state.get_rateus_item, 1);
     run->advance(10.1);
     test::tapOn(run.harness(), "play_button");
     // The first frame of the incoming hub already shows the entry unlocked.
     run->frames(1);
     EXPECT_TRUE(dressUpUnlocked(run.harness()));
-    EXPECT_EQ(get_rateus_item, 2);
+    EXPECT_EQ(game_state.get_rateus_item, 2);
     EXPECT_EQ(run->store().getInteger("chack_lock_level"), 2);
 }
 

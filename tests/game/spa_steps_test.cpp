@@ -342,7 +342,7 @@ TEST(SpaSteps, TheBackKeyMidStepLeavesForTheHubAndTheNextVisitStartsAfresh) {
     h.pressBack();
     h.frames(1);
     ASSERT_EQ(test::runningScreen(h), "level_screen");
-    EXPECT_EQ(g_spa_setting_panel, nullptr);
+    EXPECT_EQ(game_state.g_spa_setting_panel, nullptr);
 
     h.advance(0.5);
     test::tapOn(h, "spa_button");

@@ -8,11 +8,11 @@
 namespace item_panel {
 
 void countFullScreenAd(int threshold) {
-    if (FullScreen_ad == threshold) {
-        FullScreen_ad = 0;
+    if (game_state.FullScreen_ad == threshold) {
+        game_state.FullScreen_ad = 0;
         AdmobHelper::AppLovin_FullAd();
     }
-    ++FullScreen_ad;
+    ++game_state.FullScreen_ad;
 }
 
 void putOn(eng::Sprite& layer, std::string_view usePattern, int n, int adThreshold) {

@@ -10,8 +10,8 @@
 
 namespace item_panel {
 
-// One more applied item on the game's shared count (FullScreen_ad). When the count stands exactly at
-// threshold it starts again from 0 and a full-screen advert is asked of the host first, so the advert
+// One more applied item on the game's shared count (game_state.FullScreen_ad). When the count stands exactly
+// at threshold it starts again from 0 and a full-screen advert is asked of the host first, so the advert
 // comes with the (threshold + 1)th item; past the threshold only equality counts, never "at least".
 void countFullScreenAd(int threshold);
 

@@ -110,7 +110,8 @@ std::string numbered(const char* field, int n) {
 
 spa_screen_playarea::~spa_screen_playarea() {
     // The panel goes with the scene; the global must not outlive it.
-    if (g_spa_setting_panel && g_spa_setting_panel->parent() == this) g_spa_setting_panel = nullptr;
+    if (game_state.g_spa_setting_panel && game_state.g_spa_setting_panel->parent() == this)
+        game_state.g_spa_setting_panel = nullptr;
 }
 
 bool spa_screen_playarea::init() {
@@ -125,7 +126,7 @@ bool spa_screen_playarea::init() {
     addToolsInHand();
     TOOL_PANEL(1.0f);
 
-    g_spa_setting_panel = addChild(Setting_Playarea::create(), kSettingsPanelZ);
+    game_state.g_spa_setting_panel = addChild(Setting_Playarea::create(), kSettingsPanelZ);
 
     registerTouchListener();
     return true;

@@ -263,6 +263,6 @@ void spa_screen_playarea::finishStep(int s) {
     tool_needto_use = s + 1;
     if (tool.touchPause > 0) touchPause(tool.touchPause);
     // The treatment is done: the settings panel folds out (or in, if the child had opened it).
-    if (tool_needto_use == spa::kFinished && g_spa_setting_panel)
-        g_spa_setting_panel->panel_clicked(g_spa_setting_panel->settingsButton());
+    if (tool_needto_use == spa::kFinished && game_state.g_spa_setting_panel)
+        game_state.g_spa_setting_panel->panel_clicked(game_state.g_spa_setting_panel->settingsButton());
 }
