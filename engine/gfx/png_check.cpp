@@ -132,16 +132,26 @@ class RowWalk {
 };
 
 std::optional<std::string> checkImageData(const std::vector<std::uint8_t>& packed, const Header& h,
-                                          std::vector<std::uint8_t>* inflated) {
+                                          PngRowSink* sink) {
     if (packed.empty()) return std::string("it has no image data");
     const std::vector<Pass> passes = passesOf(h);
-    if (inflated) {
-        std::uint64_t total = 0;
-        for (const Pass& p : passes) total += p.rows * (p.rowBytes + 1);
-        inflated->clear();
-        inflated->reserve(std::size_t(total));
-    }
     RowWalk rows(passes);
+    // Rows for the sink, put together across the inflater's output buffers.
+    std::vector<std::uint8_t> line(sink && h.interlace == 0 ? std::size_t(passes[0].rowBytes + 1) : 0);
+    std::size_t filled = 0;
+    auto feed = [&](const std::uint8_t* p, std::size_t n) {
+        while (n > 0) {
+            const std::size_t k = std::min(n, line.size() - filled);
+            std::copy(p, p + k, line.begin() + long(filled));
+            filled += k;
+            p += k;
+            n -= k;
+            if (filled == line.size()) {
+                sink->row(line.data(), line.size());
+                filled = 0;
+            }
+        }
+    };
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return std::string("the inflater cannot start");
     z.next_in = const_cast<Bytef*>(packed.data());
@@ -156,8 +166,8 @@ std::optional<std::string> checkImageData(const std::vector<std::uint8_t>& packe
         const std::size_t produced = buffer.size() - z.avail_out;
         if (!rows.take(buffer.data(), produced))
             problem = "its image data has a bad row or more rows than its size";
-        else if (inflated)
-            inflated->insert(inflated->end(), buffer.data(), buffer.data() + produced);
+        else if (!line.empty())
+            feed(buffer.data(), produced);
         if (status == Z_BUF_ERROR && z.avail_in == 0) problem = "it is cut short in its image data";
     }
     if (!problem && status != Z_STREAM_END)
@@ -251,7 +261,7 @@ PngReport checkPngHeader(std::span<const std::uint8_t> bytes) {
 }
 
 PngReport checkPng(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>* decodable,
-                   std::vector<std::uint8_t>* rows) {
+                   PngRowSink* rows) {
     PngReport report = checkPngHeader(bytes);
     if (report.verdict != PngVerdict::Ok) return report;
     auto broken = [](std::string problem) { return refuse(PngVerdict::Broken, std::move(problem)); };

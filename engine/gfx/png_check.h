@@ -48,10 +48,19 @@ PngReport checkPngHeader(std::span<const std::uint8_t> bytes);
 // data inflating to exactly the rows the header promises with valid filter bytes. Its work is bounded
 // by the size caps. When Ok, `decodable` receives the image reduced to the chunks a decoder needs
 // (header, palette padded to the bit depth, transparency, one data chunk, end), which a decoder reads
-// without a warning or an error, and `rows` the inflated image data (a filter byte before each row), so
-// the data is inflated once.
+// without a warning or an error, and `rows` gets the image data as it is inflated, so it is inflated
+// once.
+class PngRowSink;
 PngReport checkPng(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>* decodable = nullptr,
-                   std::vector<std::uint8_t>* rows = nullptr);
+                   PngRowSink* rows = nullptr);
+
+// Takes the inflated image data of a non-interlaced PNG one row at a time (its filter byte first), as
+// the check inflates it; the check's verdict, afterwards, says whether the rows are to be trusted.
+class PngRowSink {
+  public:
+    virtual ~PngRowSink() = default;
+    virtual void row(const std::uint8_t* filtered, std::size_t bytes) = 0;
+};
 
 // Gives a texture made from an image with that report its whole size and where its stored pixels sit.
 void placeImage(Texture& texture, const PngReport& report);

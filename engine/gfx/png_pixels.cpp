@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace eng {
 
@@ -48,35 +47,35 @@ bool pngRowsReadable(const PngReport& report) {
            (report.colour == 2 || report.colour == 6) && !report.transparency;
 }
 
-bool pngRowsToRgba(const PngReport& report, std::span<const std::uint8_t> rows, std::uint8_t* rgba,
-                   std::size_t pitch, bool* opaque) {
-    if (!pngRowsReadable(report)) return false;
-    const int channels = channelsOf(report.colour);
-    const std::size_t w = report.width, h = report.height, stride = w * std::size_t(channels);
-    if (rows.size() != h * (stride + 1)) return false;
-    std::vector<std::uint8_t> line(stride), prior(stride, 0);
-    std::uint8_t allAlpha = 255;
-    for (std::size_t y = 0; y < h; ++y) {
-        const std::uint8_t* in = rows.data() + y * (stride + 1);
-        std::memcpy(line.data(), in + 1, stride);
-        unfilter(in[0], line.data(), prior.data(), stride, std::size_t(channels));
-        std::uint8_t* out = rgba + y * pitch;
-        if (channels == 4) {
-            std::memcpy(out, line.data(), stride);
-            for (std::size_t x = 3; x < stride; x += 4) allAlpha &= line[x];
-        } else {
-            for (std::size_t x = 0; x < w; ++x) {
-                const std::uint8_t* p = line.data() + 3 * x;
-                out[4 * x] = p[0];
-                out[4 * x + 1] = p[1];
-                out[4 * x + 2] = p[2];
-                out[4 * x + 3] = 255;
-            }
+RgbaRows::RgbaRows(const PngReport& header, std::uint8_t* out, std::size_t pitch)
+    : out_(out),
+      pitch_(pitch),
+      width_(header.width),
+      height_(header.height),
+      channels_(std::size_t(channelsOf(header.colour))),
+      line_(width_ * channels_),
+      prior_(width_ * channels_, 0) {}
+
+void RgbaRows::row(const std::uint8_t* filtered, std::size_t bytes) {
+    const std::size_t stride = line_.size();
+    if (y_ >= height_ || bytes != stride + 1) return;
+    std::memcpy(line_.data(), filtered + 1, stride);
+    unfilter(filtered[0], line_.data(), prior_.data(), stride, channels_);
+    std::uint8_t* out = out_ + y_ * pitch_;
+    if (channels_ == 4) {
+        std::memcpy(out, line_.data(), stride);
+        for (std::size_t x = 3; x < stride; x += 4) alpha_ &= line_[x];
+    } else {
+        for (std::size_t x = 0; x < width_; ++x) {
+            const std::uint8_t* p = line_.data() + 3 * x;
+            out[4 * x] = p[0];
+            out[4 * x + 1] = p[1];
+            out[4 * x + 2] = p[2];
+            out[4 * x + 3] = 255;
         }
-        line.swap(prior);
     }
-    if (opaque) *opaque = allAlpha == 255;
-    return true;
+    line_.swap(prior_);
+    ++y_;
 }
 
 }  // namespace eng

@@ -2,20 +2,34 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <vector>
 
 #include "engine/gfx/png_check.h"
 
 namespace eng {
 
-// The rows checkPng inflated, unfiltered into straight RGBA, four bytes a pixel, rows top to bottom.
-// Only 8-bit RGB and RGBA without interlacing or a transparent colour (what the asset build writes);
-// false for any other kind, which a full decoder then reads.
+// Only 8-bit RGB and RGBA without interlacing or a transparent colour (what the asset build writes) are
+// unfiltered here; a full decoder reads any other kind. checkPngHeader's report is enough to tell,
+// except for the transparent colour, which checkPng's report tells.
 bool pngRowsReadable(const PngReport& report);
-// Writes the report's width × height pixels to out, row y at out + y · pitch; false (nothing written
-// past what fits) when the rows are not of a readable kind or not as many as the header says.
-// opaque, when given, tells whether every pixel's alpha is 255.
-bool pngRowsToRgba(const PngReport& report, std::span<const std::uint8_t> rows, std::uint8_t* out,
-                   std::size_t pitch, bool* opaque = nullptr);
+
+// Unfilters the rows checkPng inflates into straight RGBA, four bytes a pixel: row y at out + y · pitch,
+// as they come. Rows beyond the header's height are ignored.
+class RgbaRows : public PngRowSink {
+  public:
+    RgbaRows(const PngReport& header, std::uint8_t* out, std::size_t pitch);
+    void row(const std::uint8_t* filtered, std::size_t bytes) override;
+    // Every row of the header's height came.
+    bool complete() const { return y_ == height_; }
+    // Every pixel's alpha is 255.
+    bool opaque() const { return alpha_ == 255; }
+
+  private:
+    std::uint8_t* out_;
+    std::size_t pitch_, width_, height_, channels_;
+    std::size_t y_ = 0;
+    std::uint8_t alpha_ = 255;
+    std::vector<std::uint8_t> line_, prior_;
+};
 
 }  // namespace eng

@@ -21,8 +21,6 @@ struct Texture {
     // The pixels the backend holds, as a rectangle of the image (pixels, origin top left): the asset
     // build crops transparent margins away, so they may be fewer than width × height. Empty: all of it.
     Rect stored;
-    // A backend's copy of a cropped image on the whole image's size, made when it is first needed.
-    mutable std::shared_ptr<void> whole;
     // Every stored pixel is fully opaque: under an opaque tint it covers what is below without blending.
     bool opaque = false;
 

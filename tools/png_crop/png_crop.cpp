@@ -104,15 +104,17 @@ int main(int argc, char** argv) {
     if (argc != 3) return fail("usage: png_crop IN OUT");
     std::ifstream in(argv[1], std::ios::binary);
     const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Bytes rows;
-    const eng::PngReport report = eng::checkPng(bytes, nullptr, &rows);
+    const eng::PngReport header = eng::checkPngHeader(bytes);
+    if (header.verdict != eng::PngVerdict::Ok) return fail(std::string(argv[1]) + ": " + header.problem);
+    const std::uint32_t w = header.width, h = header.height;
+    Bytes rgba(std::size_t(w) * h * 4);
+    eng::RgbaRows rows(header, rgba.data(), std::size_t(w) * 4);
+    const bool ours = header.colour == 6 && eng::pngRowsReadable(header);
+    const eng::PngReport report = eng::checkPng(bytes, nullptr, ours ? &rows : nullptr);
     if (report.verdict != eng::PngVerdict::Ok) return fail(std::string(argv[1]) + ": " + report.problem);
     if (report.fullWidth != report.width || report.fullHeight != report.height)
         return fail(std::string(argv[1]) + ": already cropped");
-    const std::uint32_t w = report.width, h = report.height;
-    Bytes rgba(std::size_t(w) * h * 4);
-    const bool readable =
-        report.colour == 6 && eng::pngRowsToRgba(report, rows, rgba.data(), std::size_t(w) * 4);
+    const bool readable = ours && rows.complete();
     const Box b = readable ? kept(rgba, w, h) : Box{0, 0, w, h};
     Bytes out;
     if (b.x0 == 0 && b.y0 == 0 && b.x1 == w && b.y1 == h) {

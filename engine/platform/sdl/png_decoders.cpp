@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "engine/gfx/png_check.h"
@@ -32,24 +33,6 @@ SDL_Surface* withAlpha(SDL_Surface* surface) {
     return wide;
 }
 
-// The check's rows unfiltered straight into the surface.
-SDL_Surface* fromRows(const PngReport& report, const std::vector<std::uint8_t>& rows, ImageProblem& problem,
-                      bool* opaque) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, int(report.width), int(report.height), 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        problem = {"not readable", SDL_GetError()};
-        return nullptr;
-    }
-    if (!pngRowsToRgba(report, rows, static_cast<std::uint8_t*>(surface->pixels), std::size_t(surface->pitch),
-                       opaque)) {
-        SDL_FreeSurface(surface);
-        problem = {"broken", "its image data does not fill its rows"};
-        return nullptr;
-    }
-    return surface;
-}
-
 SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImageProblem& problem) {
     SDL_RWops* rw = SDL_RWFromConstMem(decodable.data(), int(decodable.size()));
     if (!rw) {
@@ -75,22 +58,42 @@ SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImagePro
 SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header,
                        bool* opaque) {
     if (opaque) *opaque = false;
-    std::vector<std::uint8_t> decodable, rows;
-    // The kinds the check's rows cannot give (a transparent colour, other depths) go to the library.
-    header = checkPng(bytes, &decodable, &rows);
-    const bool ours = pngRowsReadable(header);
+    // The kind the header names is unfiltered into the surface as the check inflates it, so no copy of
+    // the whole image data is kept besides the surface; other kinds go to the library.
+    const PngReport first = checkPngHeader(bytes);
+    SDL_Surface* surface = nullptr;
+    std::optional<RgbaRows> rows;
+    if (pngRowsReadable(first)) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, int(first.width), int(first.height), 32,
+                                                 SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            problem = {"not readable", SDL_GetError()};
+            return nullptr;
+        }
+        rows.emplace(first, static_cast<std::uint8_t*>(surface->pixels), std::size_t(surface->pitch));
+    }
+    std::vector<std::uint8_t> decodable;
+    header = checkPng(bytes, &decodable, rows ? &*rows : nullptr);
     switch (header.verdict) {
         case PngVerdict::Ok:
             break;
         case PngVerdict::TooLarge:
             problem = {"too large", header.problem};
+            SDL_FreeSurface(surface);
             return nullptr;
         case PngVerdict::NotPng:
         case PngVerdict::Broken:
             problem = {"broken", header.problem};
+            SDL_FreeSurface(surface);
             return nullptr;
     }
-    return ours ? fromRows(header, rows, problem, opaque) : throughLibrary(decodable, problem);
+    // A transparent colour shows only in the whole check: the library then reads it after all.
+    if (surface && pngRowsReadable(header) && rows->complete()) {
+        if (opaque) *opaque = rows->opaque();
+        return surface;
+    }
+    SDL_FreeSurface(surface);
+    return throughLibrary(decodable, problem);
 }
 
 PngDecoders::PngDecoders(int threads) {

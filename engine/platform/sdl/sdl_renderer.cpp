@@ -76,6 +76,12 @@ void SdlRenderer::readTargetSize() {
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
+    // Copies on the whole size that the last frame did not draw are let go: a screen left behind keeps
+    // none.
+    std::erase_if(wholeCopies_, [this](const auto& entry) {
+        return entry.second.usedIn < frames_ || entry.second.of.expired();
+    });
+    ++frames_;
     targets_.clear();
     batch_.clear();
     counts_ = {};
@@ -164,9 +170,7 @@ void SdlRenderer::add(const Texture* texture, BlendMode blend, std::span<const V
     if (batch_.vertices.empty()) {
         batch_.texture = tex;
         // Held until the batch is drawn: a transition's target may be let go before that.
-        batch_.keepAlive = !texture                                 ? nullptr
-                           : drawn && drawn != sdlTexture(*texture) ? texture->whole
-                                                                    : texture->handle;
+        batch_.keepAlive = look.keep ? look.keep : texture ? texture->handle : nullptr;
         const Rect stored = !texture ? Rect()
                             : drawn && drawn != sdlTexture(*texture)
                                 ? Rect(0, 0, float(texture->width), float(texture->height))
@@ -228,6 +232,7 @@ void SdlRenderer::flush() {
     ++counts_.drawCalls;
     if (!batch_.texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     batch_.clear();
+    dropWholeCopies();
 }
 
 void SdlRenderer::Batch::clear() {
@@ -239,9 +244,22 @@ void SdlRenderer::Batch::clear() {
 
 // The software renderer samples scaled copies and triangles at the nearest texel, stepping in fixed
 // point from the quad's corner: a cropped image drawn anything but 1:1 would sample other texels than
-// the image did whole. It draws those from a copy on the whole image's size, made once.
-SDL_Texture* SdlRenderer::wholeImage(const Texture& texture) {
-    if (texture.whole) return static_cast<SDL_Texture*>(texture.whole.get());
+// the image did whole. It draws those from a copy on the whole image's size, made when first needed and
+// let go after a frame that did not use it.
+// A picture read back once (screenshots) keeps no copy beyond its draw: a screen's copies together
+// would weigh more than its images.
+void SdlRenderer::dropWholeCopies() {
+    if (presents_ || wholeCopies_.empty()) return;
+    SDL_RenderFlush(renderer_);
+    wholeCopies_.clear();
+}
+
+std::shared_ptr<void> SdlRenderer::wholeImage(const Texture& texture) {
+    if (const auto it = wholeCopies_.find(drawnKey(texture));
+        it != wholeCopies_.end() && !it->second.of.expired()) {
+        it->second.usedIn = frames_;
+        return it->second.copy;
+    }
     SDL_Texture* whole = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                            texture.width, texture.height);
     if (!whole) return nullptr;
@@ -262,9 +280,13 @@ SDL_Texture* SdlRenderer::wholeImage(const Texture& texture) {
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(whole, SDL_ScaleModeLinear);
-    texture.whole =
+    // Taken after the flush above, which may have let the other copies go.
+    WholeCopy& kept = wholeCopies_[drawnKey(texture)];
+    kept.copy =
         std::shared_ptr<void>(whole, [](void* p) { SDL_DestroyTexture(static_cast<SDL_Texture*>(p)); });
-    return whole;
+    kept.of = texture.handle;
+    kept.usedIn = frames_;
+    return kept.copy;
 }
 
 // An upright quad from canvas corner `low` (bottom left) to `high` (top right) that puts each texel on
@@ -290,11 +312,13 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
         whole = toTarget(transform.tx, transform.ty, contentSize.width * transform.a,
                          contentSize.height * transform.d);
     const bool oneToOne = software_ && upright && whole.w == src.size.width && whole.h == src.size.height;
+    // Held here: drawing what waits may let the copies go.
+    std::shared_ptr<void> copy;
     if (software_ && texture.cropped() && !oneToOne) {
         // Drawn as the whole image was, from its copy on the whole size.
-        SDL_Texture* copy = wholeImage(texture);
+        copy = wholeImage(texture);
         if (!copy) return;
-        tex = copy;
+        tex = static_cast<SDL_Texture*>(copy.get());
         part.texels = src;
         part.content = Rect(0, 0, contentSize.width, contentSize.height);
     }
@@ -324,6 +348,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
         ++counts_.drawCalls;
+        dropWholeCopies();
         return;
     }
     const Rect stored = tex == sdlTexture(texture) ? texture.storedRect()
@@ -339,6 +364,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
     }};
     Look look;
     look.drawn = tex;
+    look.keep = copy;
     look.opaque = tex == sdlTexture(texture) && texture.opaque && tint.a == 255 && blend == BlendMode::Normal;
     // The software renderer's triangles sample the nearest texel anyway.
     look.nearest = !software_ && upright && pixelForPixel(quad[0].position, quad[2].position, part.texels);
@@ -374,8 +400,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
     // The software renderer samples the nearest texel: a cropped image's copy on its whole size keeps
     // the texels the whole image gave.
     if (software_ && texture->cropped()) {
-        if (SDL_Texture* whole = wholeImage(*texture))
-            add(texture, blend, vertices, indices, false, Look{whole});
+        if (std::shared_ptr<void> whole = wholeImage(*texture))
+            add(texture, blend, vertices, indices, false,
+                Look{static_cast<SDL_Texture*>(whole.get()), whole});
         return;
     }
     add(texture, blend, vertices, indices, true, Look{});

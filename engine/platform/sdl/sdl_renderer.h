@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -89,6 +91,7 @@ class SdlRenderer : public Renderer {
     // nearest sampling (texels mapped 1:1 onto whole pixels, where it gives what filtering gives).
     struct Look {
         SDL_Texture* drawn = nullptr;
+        std::shared_ptr<void> keep;  // holds drawn while the batch waits, when it is not the texture's own
         bool opaque = false;
         bool nearest = false;
         bool operator==(const Look&) const = default;
@@ -96,7 +99,9 @@ class SdlRenderer : public Renderer {
     // wholeImageUv: the coordinates are the whole image's (triangles).
     void add(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
              std::span<const int> indices, bool wholeImageUv, Look look);
-    SDL_Texture* wholeImage(const Texture& texture);
+    std::shared_ptr<void> wholeImage(const Texture& texture);
+    void dropWholeCopies();
+    static const void* drawnKey(const Texture& texture) { return texture.handle.get(); }
     bool pixelForPixel(Vec2 low, Vec2 high, const Rect& texels) const;
     void flush();
 
@@ -110,6 +115,13 @@ class SdlRenderer : public Renderer {
     float kx_ = 1, ky_ = 1;  // canvas units to pixels of the current target
     Batch batch_;
     Counts counts_;
+    struct WholeCopy {
+        std::shared_ptr<void> copy;
+        std::weak_ptr<void> of;  // the stored pixels' texture it copies
+        std::uint64_t usedIn = 0;
+    };
+    std::map<const void*, WholeCopy> wholeCopies_;  // cropped images drawn scaled or turned (software)
+    std::uint64_t frames_ = 0;
     std::vector<SDL_Vertex> splitVertices_;
     std::vector<int> splitIndices_;
 };
