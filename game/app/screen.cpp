@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/stage/stage.h"
 #include "game/app/launch_settings.h"
+#include "game/app/sound.h"
 #include "game/bridge/admob_helper.h"
-#include "game/screens/sound.h"
 
 namespace {
 constexpr float kRewardedVideoGate = 0.8f;

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/stage/stage.h"
+#include "game/app/pulse.h"
+#include "game/app/sound.h"
 #include "game/bridge/admob_helper.h"
 #include "game/screens/hello_world.h"
-#include "game/screens/pulse.h"
-#include "game/screens/sound.h"
 
 namespace {
 

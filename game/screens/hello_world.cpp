@@ -9,13 +9,13 @@
 #include "engine/stage/stage.h"
 #include "engine/stage/transitions.h"
 #include "game/app/game_state.h"
+#include "game/app/pulse.h"
+#include "game/app/sound.h"
 #include "game/bridge/admob_helper.h"
 #include "game/screens/baby_setting_panel.h"
 #include "game/screens/device_titles.h"
 #include "game/screens/language_selection.h"
 #include "game/screens/level_screen.h"
-#include "game/screens/pulse.h"
-#include "game/screens/sound.h"
 
 namespace {
 

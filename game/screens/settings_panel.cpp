@@ -8,9 +8,9 @@
 #include "engine/stage/stage.h"
 #include "game/app/game_state.h"
 #include "game/app/launch_settings.h"
+#include "game/app/sound.h"
 #include "game/bridge/admob_helper.h"
 #include "game/screens/button_menu.h"
-#include "game/screens/sound.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "game/screens/sound.h"
+#include "game/app/sound.h"
 
 namespace item_panel {
 

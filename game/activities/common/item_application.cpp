@@ -2,8 +2,8 @@
 
 #include "game/activities/common/thumbnails.h"
 #include "game/app/game_state.h"
+#include "game/app/sound.h"
 #include "game/bridge/admob_helper.h"
-#include "game/screens/sound.h"
 
 namespace item_panel {
 

@@ -3,7 +3,7 @@
 #include "engine/actions/actions.h"
 #include "game/activities/common/thumbnails.h"
 #include "game/activities/dressup/dressup_playarea.h"
-#include "game/screens/sound.h"
+#include "game/app/sound.h"
 
 namespace {
 

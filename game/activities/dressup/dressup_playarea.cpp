@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "engine/actions/actions.h"
-#include "engine/stage/stage.h"
 #include "game/activities/common/thumbnails.h"
-#include "game/screens/level_screen.h"
+#include "game/app/hub.h"
 #include "game/screens/setting_playarea.h"
 
 namespace {
@@ -92,5 +91,5 @@ void Dressup_playarea::addThumbnails() {
 }
 
 void Dressup_playarea::onBackKey() {
-    eng::Stage::get().replaceScene(level_screen::createScene());
+    goToHub();
 }

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "engine/stage/stage.h"
-#include "game/screens/level_screen.h"
+#include "game/app/hub.h"
 #include "game/screens/setting_playarea.h"
 
 bool Makeup_screen_playarea::init() {
@@ -74,5 +73,5 @@ Makeup_screen_playarea::CategoryId Makeup_screen_playarea::shownCategory() const
 }
 
 void Makeup_screen_playarea::onBackKey() {
-    eng::Stage::get().replaceScene(level_screen::createScene());
+    goToHub();
 }

@@ -4,7 +4,7 @@
 #include "game/activities/common/celebration.h"
 #include "game/activities/common/item_application.h"
 #include "game/activities/makeup/makeup_screen_playarea.h"
-#include "game/screens/sound.h"
+#include "game/app/sound.h"
 
 namespace {
 constexpr float kArrowSeconds = 0.5f;

@@ -4,13 +4,12 @@
 
 #include "engine/actions/actions.h"
 #include "engine/fx/particle_system.h"
-#include "engine/stage/stage.h"
 #include "game/app/game_state.h"
+#include "game/app/hub.h"
 #include "game/app/launch_settings.h"
-#include "game/screens/level_screen.h"
-#include "game/screens/pulse.h"
+#include "game/app/pulse.h"
+#include "game/app/sound.h"
 #include "game/screens/setting_playarea.h"
-#include "game/screens/sound.h"
 
 using spa::step;
 
@@ -269,7 +268,7 @@ void spa_screen_playarea::settouchenable_true(float) {
 }
 
 void spa_screen_playarea::onBackKey() {
-    eng::Stage::get().replaceScene(level_screen::createScene());
+    goToHub();
 }
 
 eng::Vec2 spa_screen_playarea::spot(const spa::Spot& s) const {

@@ -9,8 +9,8 @@
 #include "game/activities/spa/grow_to.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/app/game_state.h"
+#include "game/app/sound.h"
 #include "game/screens/setting_playarea.h"
-#include "game/screens/sound.h"
 
 using spa::Family;
 using spa::step;

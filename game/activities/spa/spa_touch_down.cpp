@@ -2,7 +2,7 @@
 // current step. Every touch is claimed, so its moves and its lifting always reach the scene.
 #include "engine/fx/particle_system.h"
 #include "game/activities/spa/spa_screen_playarea.h"
-#include "game/screens/sound.h"
+#include "game/app/sound.h"
 
 using spa::step;
 

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/fx/particle_system.h"
 #include "game/activities/spa/spa_screen_playarea.h"
-#include "game/screens/sound.h"
+#include "game/app/sound.h"
 
 using spa::Family;
 using spa::step;
