@@ -23,20 +23,28 @@ def paeth(a, b, c):
     return a if pa <= pb and pa <= pc else (b if pb <= pc else c)
 
 
-def decode_rgba(data, channels):
-    """Rows of RGBA bytes of an 8-bit, non-interlaced RGBA PNG, as rsvg-convert writes them. Each byte is
-    unfiltered from bytes of its own channel only, so just the asked channels are decoded (the rest stay 0)."""
+def png_rows(data):
+    """Width, height, colour type and the inflated image data (each row: filter byte, then pixels) of an
+    8-bit, non-interlaced PNG."""
     pos, idat = 8, b""
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert (depth, colour, interlace) == (8, 6, 0), "expected 8-bit RGBA, not interlaced"
+            assert depth == 8 and interlace == 0, "expected 8 bits a channel, not interlaced"
         elif kind == b"IDAT":
             idat += body
         pos += 12 + length
-    raw, stride, rows, prev = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
+    return width, height, colour, zlib.decompress(idat)
+
+
+def decode_rgba(data, channels):
+    """Rows of RGBA bytes of an 8-bit, non-interlaced RGBA PNG, as rsvg-convert writes them. Each byte is
+    unfiltered from bytes of its own channel only, so just the asked channels are decoded (the rest stay 0)."""
+    width, height, colour, raw = png_rows(data)
+    assert colour == 6, "expected RGBA"
+    stride, rows, prev = width * 4, [], bytearray(width * 4)
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in (i for i in range(stride) if i % 4 in channels):

@@ -5,11 +5,9 @@ it may fill. The page arrows, which a finger hits by their images' boxes, are dr
 
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import unittest
-import zlib
 from concurrent.futures import ThreadPoolExecutor
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
@@ -18,7 +16,7 @@ sys.path.insert(0, TOOLS)
 from assets import images, manifest  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from art_probe import decode_rgba  # noqa: E402
+from art_probe import decode_rgba, png_rows  # noqa: E402
 
 ALL = frozenset(("top", "left", "bottom", "right"))
 ACROSS = frozenset(("left", "right"))
@@ -38,21 +36,6 @@ MEETS_THE_CANVAS_EDGE = {
     "character1.png": frozenset(("bottom",)),
     "makeup_character_main.png": frozenset(("bottom",)),
 }
-
-
-def png_rows(data):
-    """Width, height, colour type and the inflated image data (each row: filter byte, then pixels)."""
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and interlace == 0, "expected 8 bits a channel, not interlaced"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    return width, height, colour, zlib.decompress(idat)
 
 
 def top_row_and_left_column(data):
