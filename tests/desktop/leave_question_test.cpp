@@ -2,50 +2,25 @@
 // box asks it, Escape on the box stays and Return leaves, and nothing is said on standard error.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <sstream>
-#include <thread>
 
 #include "child_process.h"
 #include "run_program.h"
+#include "window_checks.h"
 
 namespace fs = std::filesystem;
 using childprocess::Background;
 using childprocess::findProgram;
 using childprocess::VirtualDisplay;
+using desktoptest::eventually;
 using desktoptest::lines;
+using desktoptest::output;
 using desktoptest::readFile;
 using desktoptest::TempDir;
+using desktoptest::traceLines;
 
 namespace {
-
-bool eventually(const std::function<bool()>& condition, int tenths = 300) {
-    for (int i = 0; i < tenths; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
-}
-
-std::string output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
-
-std::size_t traced(const fs::path& trace, const std::string& text) {
-    std::size_t n = 0;
-    for (const std::string& l : lines(readFile(trace))) n += l.find(text) != std::string::npos ? 1 : 0;
-    return n;
-}
 
 // The message box's window: titled like the game's, but without the game's class.
 std::string messageBox(const std::string& x) {
@@ -74,7 +49,8 @@ TEST(LeaveQuestion, SdlsOwnMessageBoxAsksWithoutAWindowManagerOrZenity) {
     Background game(
         {QUILLORA_BINARY, "--screen", "menu", "--trace", trace.string(), "--data-dir", dir.path().string()},
         {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, log.string());
-    ASSERT_TRUE(eventually([&] { return traced(trace, "the window is up") == 1; })) << readFile(log);
+    ASSERT_TRUE(eventually([&] { return traceLines(trace, "the window is up").size() == 1; }))
+        << readFile(log);
     std::string window;
     std::istringstream(output(x + "xdotool search --onlyvisible --class '^quillora$'")) >> window;
     ASSERT_FALSE(window.empty());
@@ -92,7 +68,8 @@ TEST(LeaveQuestion, SdlsOwnMessageBoxAsksWithoutAWindowManagerOrZenity) {
     };
     ASSERT_TRUE(ask()) << readFile(log);
     output(x + "xdotool key --window " + box + " Escape");
-    ASSERT_TRUE(eventually([&] { return traced(trace, "host: the player stays") == 1; })) << readFile(log);
+    ASSERT_TRUE(eventually([&] { return traceLines(trace, "host: the player stays").size() == 1; }))
+        << readFile(log);
     EXPECT_TRUE(eventually([&] { return messageBox(x).empty(); })) << "the box has gone";
     EXPECT_TRUE(game.running());
 
@@ -100,7 +77,7 @@ TEST(LeaveQuestion, SdlsOwnMessageBoxAsksWithoutAWindowManagerOrZenity) {
     ASSERT_TRUE(ask()) << readFile(log);
     output(x + "xdotool key --window " + box + " Return");
     ASSERT_TRUE(eventually([&] { return !game.running(); })) << readFile(log);
-    EXPECT_EQ(traced(trace, "host: the player leaves the game"), 1u);
+    EXPECT_EQ(traceLines(trace, "host: the player leaves the game").size(), 1u);
     EXPECT_EQ(readFile(log), "") << "no warning";
 }
 

@@ -6,60 +6,29 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <sstream>
-#include <thread>
 
 #include "child_process.h"
 #include "run_program.h"
+#include "window_checks.h"
 
 namespace fs = std::filesystem;
 using childprocess::Background;
 using childprocess::findProgram;
 using childprocess::VirtualDisplay;
-using desktoptest::lines;
+using desktoptest::eventually;
+using desktoptest::findWindow;
+using desktoptest::output;
 using desktoptest::readFile;
 using desktoptest::TempDir;
+using desktoptest::traceLine;
+using desktoptest::traceLines;
+using desktoptest::WindowGeometry;
+using desktoptest::windowGeometry;
 
 namespace {
-
-bool eventually(const std::function<bool()>& condition, int tenths = 300) {
-    for (int i = 0; i < tenths; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
-}
-
-std::string output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
-
-std::vector<std::string> traced(const fs::path& trace, const std::string& text) {
-    std::vector<std::string> found;
-    for (const std::string& l : lines(readFile(trace)))
-        if (l.find(text) != std::string::npos) found.push_back(l);
-    return found;
-}
-
-struct Geometry {
-    int x = -1, y = -1, width = 0, height = 0;
-    bool operator==(const Geometry&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Geometry& g) {
-    return os << g.width << "x" << g.height << " at " << g.x << "," << g.y;
-}
 
 // The first non-black column of a row of the screen from the left, and the last one.
 std::pair<int, int> drawnColumns(const fs::path& screenshot, int row) {
@@ -93,36 +62,21 @@ class WideMonitor : public testing::Test {
             std::vector<std::string>{"DISPLAY=" + server->name(), "SDL_AUDIODRIVER=dummy",
                                      "ASAN_OPTIONS=detect_leaks=0"},
             (dir / "quillora.log").string());
-        ASSERT_TRUE(eventually([&] {
-                        std::istringstream(
-                            output(x + "xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null")) >>
-                            window;
-                        return !window.empty() || !game->running();
-                    }) &&
-                    !window.empty())
-            << readFile(dir / "quillora.log");
-        ASSERT_TRUE(eventually([&] { return !traced(trace, "the window is up").empty(); }));
+        window = findWindow(server->name(), *game);
+        ASSERT_FALSE(window.empty()) << readFile(dir / "quillora.log");
+        ASSERT_TRUE(eventually([&] { return !traceLine(trace, "the window is up").empty(); }));
     }
 
-    Geometry geometry() {
-        Geometry g;
-        for (const std::string& l : lines(output(x + "xdotool getwindowgeometry --shell " + window))) {
-            if (l.rfind("X=", 0) == 0) g.x = std::stoi(l.substr(2));
-            if (l.rfind("Y=", 0) == 0) g.y = std::stoi(l.substr(2));
-            if (l.rfind("WIDTH=", 0) == 0) g.width = std::stoi(l.substr(6));
-            if (l.rfind("HEIGHT=", 0) == 0) g.height = std::stoi(l.substr(7));
-        }
-        return g;
-    }
+    WindowGeometry geometry() const { return windowGeometry(server->name(), window); }
 
     // Clicks at a point of the window until a touch there is traced, and gives the canvas point
     // traced for it.
     std::string click(int wx, int wy) {
-        const std::size_t before = traced(trace, "touch down").size();
+        const std::size_t before = traceLines(trace, "touch down").size();
         output(x + "xdotool mousemove --window " + window + " " + std::to_string(wx) + " " +
                std::to_string(wy) + " click 1");
-        if (!eventually([&] { return traced(trace, "touch up").size() > before; })) return {};
-        const std::string line = traced(trace, "touch down").back();
+        if (!eventually([&] { return traceLines(trace, "touch up").size() > before; })) return {};
+        const std::string line = traceLines(trace, "touch down").back();
         return line.substr(line.find("touch down"), line.rfind('"') - line.find("touch down"));
     }
 
@@ -134,10 +88,10 @@ class WideMonitor : public testing::Test {
 };
 
 TEST_F(WideMonitor, FullScreenLetterboxesTheCanvasAndAClickOnThePlayButtonPressesIt) {
-    const Geometry windowed = geometry();
+    const WindowGeometry windowed = geometry();
     ASSERT_EQ(windowed.width * 4, windowed.height * 3) << windowed;
     output(x + "xdotool key --window " + window + " F11");
-    ASSERT_TRUE(eventually([&] { return geometry() == Geometry{0, 0, 1920, 1080}; })) << geometry();
+    ASSERT_TRUE(eventually([&] { return geometry() == WindowGeometry{0, 0, 1920, 1080}; })) << geometry();
 
     // 810 × 1080 in the middle of the monitor: columns 555 to 1364, black bars on both sides.
     const fs::path screen = dir / "screen.png";
@@ -157,7 +111,7 @@ TEST_F(WideMonitor, FullScreenLetterboxesTheCanvasAndAClickOnThePlayButtonPresse
     std::string touched;
     ASSERT_TRUE(eventually([&] {
         touched = click(960, 869);
-        return !traced(trace, "level_screen").empty();
+        return !traceLines(trace, "level_screen").empty();
     })) << touched
         << "\n"
         << readFile(dir / "quillora.log");
@@ -165,7 +119,7 @@ TEST_F(WideMonitor, FullScreenLetterboxesTheCanvasAndAClickOnThePlayButtonPresse
     ASSERT_EQ(std::sscanf(touched.c_str(), "touch down %f %f", &cx, &cy), 2) << touched;
     EXPECT_NEAR(cx, 384, 1.5);
     EXPECT_NEAR(cy, 200, 1.5);
-    EXPECT_FALSE(traced(trace, "playEffect play_btn.mp3").empty());
+    EXPECT_FALSE(traceLines(trace, "playEffect play_btn.mp3").empty());
 
     // Full screen off: the window as it was, its canvas filling it again.
     output(x + "xdotool key --window " + window + " F11");

@@ -2,76 +2,36 @@
 // right canvas point, Escape reaches it as the back key, and the screen shows something.
 #include <gtest/gtest.h>
 
-#include <regex>
-
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <sstream>
-#include <thread>
+#include <regex>
 
 #include "child_process.h"
 #include "run_program.h"
+#include "window_checks.h"
 
 namespace fs = std::filesystem;
 using childprocess::Background;
 using childprocess::findProgram;
 using childprocess::VirtualDisplay;
+using desktoptest::eventually;
+using desktoptest::findWindow;
 using desktoptest::lines;
+using desktoptest::output;
 using desktoptest::readFile;
 using desktoptest::TempDir;
+using desktoptest::traceLine;
+using desktoptest::traceLines;
+using desktoptest::WindowGeometry;
+using desktoptest::windowGeometry;
 
 namespace {
-
-// Waits (without judging how long it took) until the condition holds or a generous limit passes.
-bool eventually(const std::function<bool()>& condition, int tenths = 300) {
-    for (int i = 0; i < tenths; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
-}
-
-std::string output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
-
-std::vector<std::string> traceLines(const fs::path& trace, const std::string& text) {
-    std::vector<std::string> found;
-    for (const std::string& l : lines(readFile(trace)))
-        if (l.find(text) != std::string::npos) found.push_back(l);
-    return found;
-}
-
-std::string traceLine(const fs::path& trace, const std::string& text) {
-    const auto found = traceLines(trace, text);
-    return found.empty() ? std::string() : found.front();
-}
 
 // The canvas point of a traced "touch down X Y" line.
 bool touchPoint(const std::string& line, float& x, float& y) {
     const auto at = line.find("touch down");
     return at != std::string::npos && std::sscanf(line.c_str() + at, "touch down %f %f", &x, &y) == 2;
-}
-
-// The id of the game's visible window, empty when none appeared while the program ran.
-std::string findWindow(const std::string& display, const Background& game) {
-    std::string window;
-    eventually([&] {
-        std::istringstream(
-            output("DISPLAY=" + display + " xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null")) >>
-            window;
-        return !window.empty() || !game.running();
-    });
-    return window;
 }
 
 // Each test on a virtual X server of its own, logging into the test's folder; without Xvfb the window
@@ -108,11 +68,8 @@ TEST_F(XvfbSmoke, ClickAndEscapeReachTheStageAndTheWindowShowsTheDemo) {
     ASSERT_FALSE(window.empty()) << "no window appeared:\n" << readFile(dir / "quillora.log");
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "the window is up").empty(); })) << readFile(trace);
 
-    int width = 0, height = 0;
-    for (const std::string& l : lines(output(x + "xdotool getwindowgeometry --shell " + window))) {
-        if (l.rfind("WIDTH=", 0) == 0) width = std::stoi(l.substr(6));
-        if (l.rfind("HEIGHT=", 0) == 0) height = std::stoi(l.substr(7));
-    }
+    const WindowGeometry geometry = windowGeometry(display, window);
+    const int width = geometry.width, height = geometry.height;
     ASSERT_GT(width, 0);
     ASSERT_GT(height, 0);
     EXPECT_EQ(width * 4, height * 3) << "a 3:4 window";
@@ -166,11 +123,8 @@ TEST_F(XvfbSmoke, AWindowSessionRecordedReplaysHeadlessToTheSameTrace) {
     // the hub's back key a moment later.
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "replace HelloWorld").empty(); }));
     const std::string x = "DISPLAY=" + server->name() + " ";
-    int width = 0, height = 0;
-    for (const std::string& l : lines(output(x + "xdotool getwindowgeometry --shell " + window))) {
-        if (l.rfind("WIDTH=", 0) == 0) width = std::stoi(l.substr(6));
-        if (l.rfind("HEIGHT=", 0) == 0) height = std::stoi(l.substr(7));
-    }
+    const WindowGeometry geometry = windowGeometry(server->name(), window);
+    const int width = geometry.width, height = geometry.height;
     output(x + "xdotool mousemove --window " + window + " " + std::to_string(width / 2) + " " +
            std::to_string(height * 824 / 1024) + " click 1");
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "arrive level_screen").empty(); }))
