@@ -4,7 +4,6 @@ exceptions are the images that meet the canvas's edge where the game places them
 it may fill. The page arrows, which a finger hits by their images' boxes, are drawn to one pixel of them."""
 
 import os
-import shutil
 import subprocess
 import sys
 import unittest
@@ -13,10 +12,10 @@ from concurrent.futures import ThreadPoolExecutor
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 sys.path.insert(0, TOOLS)
 
-from assets import images, manifest  # noqa: E402
+from assets import images  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from art_probe import decode_rgba, png_rows  # noqa: E402
+from art_probe import ArtProbeTest, decode_rgba, png_rows  # noqa: E402
 
 ALL = frozenset(("top", "left", "bottom", "right"))
 ACROSS = frozenset(("left", "right"))
@@ -72,13 +71,7 @@ def render(svg):
                           check=True).stdout
 
 
-class ArtEdgeTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        if shutil.which("rsvg-convert") is None:
-            raise unittest.SkipTest("rsvg-convert not found (Debian package librsvg2-bin)")
-        cls.composer = images.Composer(manifest.ASSET_SRC)
-        cls.entries = [e for e in manifest.load() if e.kind == "image"]
+class ArtEdgeTest(ArtProbeTest):
 
     def filled_sides(self, entry):
         svg = self.composer.compose(entry)
@@ -89,7 +82,7 @@ class ArtEdgeTest(unittest.TestCase):
 
     def test_nothing_drawn_reaches_an_images_edge_unless_it_meets_the_canvas_edge(self):
         with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
-            results = list(pool.map(self.filled_sides, self.entries))
+            results = list(pool.map(self.filled_sides, self.entries.values()))
         for entry, filled in results:
             allowed = MEETS_THE_CANVAS_EDGE.get(entry.name, frozenset())
             with self.subTest(image=entry.name):
@@ -101,7 +94,7 @@ class ArtEdgeTest(unittest.TestCase):
     def test_the_arrows_fill_their_images_so_what_shows_is_what_a_finger_hits(self):
         for name in ("down_panal_next_button.png", "down_panal_back_button.png", "dress_up_next_button.png",
                      "dress_up_back_button.png"):
-            entry = next(e for e in self.entries if e.name == name)
+            entry = self.entries[name]
             rows = decode_rgba(render(self.composer.compose(entry)), (3,))
             drawn = [(x, y) for y, row in enumerate(rows) for x in range(entry.width) if row[x * 4 + 3] > 0]
             xs, ys = [x for x, _ in drawn], [y for _, y in drawn]
