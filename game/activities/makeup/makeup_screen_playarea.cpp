@@ -30,7 +30,7 @@ void Makeup_screen_playarea::addLayers() {
     for (const Spot& spot : kLayerSpots) {
         const Category& c = kCategoryTable[spot.category];
         const std::string name = std::string(c.panel.field) + "_layer";
-        this->*c.layer =
+        category_states[spot.category].layer =
             addImage(name.c_str(), item_panel::itemFile(c.panel.useImage, c.defaultItem), spot.at);
     }
 }
@@ -44,7 +44,7 @@ void Makeup_screen_playarea::addToolBar() {
     for (const Spot& spot : kButtonSpots) {
         const Category& c = kCategoryTable[spot.category];
         const std::string name = std::string(c.panel.field) + "_button";
-        this->*c.button = addImage(name.c_str(), c.panel.buttonImage, spot.at);
+        category_states[spot.category].button = addImage(name.c_str(), c.panel.buttonImage, spot.at);
     }
 }
 
@@ -60,14 +60,16 @@ void Makeup_screen_playarea::addItemPanel() {
 // Made in the table's order, all waiting off the right edge; the resting Ys decide the line along
 // which each later slides in.
 void Makeup_screen_playarea::addThumbnails() {
-    for (const Category& c : kCategoryTable) {
-        this->*c.items = item_panel::Thumbnails::resting(*this, {sx, sy}, c.panel, c.itemCount, c.thumbScale);
+    for (int id = 0; id < kCategories; ++id) {
+        const Category& c = kCategoryTable[id];
+        category_states[id].items =
+            item_panel::Thumbnails::resting(*this, {sx, sy}, c.panel, c.itemCount, c.thumbScale);
     }
 }
 
 Makeup_screen_playarea::CategoryId Makeup_screen_playarea::shownCategory() const {
     for (int id = 0; id < kCategories; ++id) {
-        if (this->*kCategoryTable[id].open) return static_cast<CategoryId>(id);
+        if (category_states[id].open) return static_cast<CategoryId>(id);
     }
     return kCategories;
 }

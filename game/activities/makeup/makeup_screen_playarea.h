@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 
@@ -27,10 +28,9 @@ class Makeup_screen_playarea : public Screen {
         float nextButtonY;      // the panel's forward arrow stops at (725.437, this) on opening
         item_panel::Ys awayYs;  // parking Ys when another category opens (X = 1500)
         bool awayAtOnce;        // placed there at once rather than moved
-        eng::Sprite* Makeup_screen_playarea::*button;
-        eng::Sprite* Makeup_screen_playarea::*layer;
-        int Makeup_screen_playarea::*open;
-        item_panel::Thumbnails Makeup_screen_playarea::*items;
+        // When this category opens, the thumbnails of the one named here go at once to this one's
+        // parking points rather than to their own.
+        CategoryId sendsAtOnce = kCategories;
     };
     static std::span<const Category> categories();
 
@@ -52,6 +52,13 @@ class Makeup_screen_playarea : public Screen {
     void onBackKey() override;
 
   private:
+    // What the scene holds of one category.
+    struct CategoryState {
+        int open = 0;
+        eng::Sprite* button = nullptr;
+        eng::Sprite* layer = nullptr;
+        item_panel::Thumbnails items;
+    };
     struct Spot {
         CategoryId category;
         eng::Vec2 at;
@@ -85,37 +92,18 @@ class Makeup_screen_playarea : public Screen {
     void place(eng::Node* node, eng::Vec2 canvasPoint);
     void slide(eng::Node* node, eng::Vec2 canvasPoint, float seconds);
 
-    int lens_open = 0, eyelash_open = 0, eye_shadow_open = 0, hair_open = 0, lips_open = 0, blusher_open = 0,
-        earring_open = 0, necklace_open = 0;
+    std::array<CategoryState, kCategories> category_states;
     int panel_page = 0;
     int tool_page = 0;
     eng::Sprite* background = nullptr;
     eng::Sprite* tool_bar_upper = nullptr;
     eng::Sprite* tool_bar_lower = nullptr;
-    eng::Sprite* lens_button = nullptr;
-    eng::Sprite* eyelash_button = nullptr;
-    eng::Sprite* eye_shadow_button = nullptr;
-    eng::Sprite* hair_button = nullptr;
-    eng::Sprite* necklace_button = nullptr;
-    eng::Sprite* earring_button = nullptr;
-    eng::Sprite* lips_button = nullptr;
-    eng::Sprite* blusher_button = nullptr;
     eng::Sprite* tool_next_button = nullptr;
     eng::Sprite* tool_back_button = nullptr;
-    eng::Sprite* lips_layer = nullptr;
-    eng::Sprite* eye_shadow_layer = nullptr;
-    eng::Sprite* blusher_layer = nullptr;
     eng::Sprite* character = nullptr;
-    eng::Sprite* lens_layer = nullptr;
-    eng::Sprite* eyelash_layer = nullptr;
-    eng::Sprite* hair_layer = nullptr;
-    eng::Sprite* earring_layer = nullptr;
-    eng::Sprite* necklace_layer = nullptr;
     eng::Sprite* side_panel = nullptr;
     eng::Sprite* next_button = nullptr;
     eng::Sprite* back_button = nullptr;
-    item_panel::Thumbnails lens_items, eyelash_items, eye_shadow_items, hair_items, earring_items,
-        necklace_items, lips_items, blusher_items;
     eng::Sprite* video_button = nullptr;
     eng::ParticleSystem* celebration = nullptr;
 };

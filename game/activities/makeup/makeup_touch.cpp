@@ -18,16 +18,14 @@ bool Makeup_screen_playarea::onTouchBegan(const eng::Touch& touch) {
     testArrowsAndVideo(p);
     // Every touch tests every closed category's button, where the arrows may just have placed it.
     for (int id = 0; id < kCategories; ++id) {
-        const Category& c = kCategoryTable[id];
-        eng::Sprite* button = this->*c.button;
-        if (this->*c.open == 0 && button && button->boundingBox().containsPoint(p)) {
+        const CategoryState& c = category_states[id];
+        if (c.open == 0 && c.button && c.button->boundingBox().containsPoint(p)) {
             openCategory(static_cast<CategoryId>(id));
         }
     }
     for (int id = 0; id < kCategories; ++id) {
-        (this->*kCategoryTable[id].items).forEachTouched(p, [&](int n) {
-            applyItem(static_cast<CategoryId>(id), n);
-        });
+        category_states[id].items.forEachTouched(p,
+                                                 [&](int n) { applyItem(static_cast<CategoryId>(id), n); });
     }
     return true;
 }
@@ -55,15 +53,15 @@ void Makeup_screen_playarea::turnToolBar(bool forward) {
         if (row.forward != forward || row.page != tool_page) continue;
         place(this->*row.arrow, row.arrowAt);
         for (int i = 0; i < row.placedCount; ++i) {
-            place(this->*kCategoryTable[row.placed[i].category].button, row.placed[i].at);
+            place(category_states[row.placed[i].category].button, row.placed[i].at);
         }
     }
 }
 
 void Makeup_screen_playarea::openCategory(CategoryId opened) {
-    for (const Category& c : kCategoryTable) this->*c.open = 0;
+    for (CategoryState& state : category_states) state.open = 0;
     const Category& shown = kCategoryTable[opened];
-    this->*shown.open = 1;
+    category_states[opened].open = 1;
     panel_page = 0;
     closeTouchGate();
     reopenTouchGateAfter(kOpenGate);
@@ -73,14 +71,14 @@ void Makeup_screen_playarea::openCategory(CategoryId opened) {
     slide(next_button, {725.437f, shown.nextButtonY}, kArrowSeconds);
     slide(back_button, {1500, 970}, kArrowSeconds);
     // Items 6 to 10 of the opened category are parked already.
-    (this->*shown.items).open(shown.panel.roads);
+    category_states[opened].items.open(shown.panel.roads);
 
     for (int id = 0; id < kCategories; ++id) {
         if (id == opened) continue;
         const Category& away = kCategoryTable[id];
-        item_panel::Thumbnails& items = this->*away.items;
-        if (id == kEyelash && opened == kHair) {
-            items.place(1, item_panel::kParkX, kCategoryTable[kHair].awayYs);
+        item_panel::Thumbnails& items = category_states[id].items;
+        if (id == shown.sendsAtOnce) {
+            items.place(1, item_panel::kParkX, shown.awayYs);
         } else if (away.awayAtOnce) {
             items.place(1, item_panel::kParkX, away.awayYs);
         } else {
@@ -98,7 +96,7 @@ void Makeup_screen_playarea::turnPanelForward() {
     playSound("click.mp3");
     const CategoryId shown = shownCategory();
     if (shown != kCategories && panel_page == 1) {
-        (this->*kCategoryTable[shown].items).turnForward(kCategoryTable[shown].panel.roads);
+        category_states[shown].items.turnForward(kCategoryTable[shown].panel.roads);
     }
 }
 
@@ -109,13 +107,14 @@ void Makeup_screen_playarea::turnPanelBack() {
     playSound("click.mp3");
     const CategoryId shown = shownCategory();
     if (shown != kCategories && panel_page == 0) {
-        (this->*kCategoryTable[shown].items).turnBack(kCategoryTable[shown].panel.roads);
+        category_states[shown].items.turnBack(kCategoryTable[shown].panel.roads);
     }
 }
 
 void Makeup_screen_playarea::applyItem(CategoryId id, int n) {
     const Category& c = kCategoryTable[id];
-    if (eng::Sprite* layer = this->*c.layer) item_panel::putOn(*layer, c.panel.useImage, n, kAdThreshold);
+    if (eng::Sprite* layer = category_states[id].layer)
+        item_panel::putOn(*layer, c.panel.useImage, n, kAdThreshold);
     finel_particle(0.1f);
 }
 
