@@ -15,6 +15,7 @@
 #include "desktop/engine_demo.h"
 #include "desktop/pictures_folder.h"
 #include "desktop/screens.h"
+#include "desktop/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -258,14 +259,15 @@ auto Session::awaitingAnswer(Ask ask) -> decltype(ask()) {
 
 bool Session::askToLeave() {
     if (!window_) return options_.exitAnswer == ExitAnswer::Leave;
-    return awaitingAnswer(
-        [] { return eng::sdlAsk("Quillora", "Do you want to leave the game?", "Leave", "Stay"); });
+    return awaitingAnswer([] {
+        return eng::sdlAsk("Quillora", "Do you want to leave the game?", "Leave", "Stay", stopRequested);
+    });
 }
 
 // Headless there is no one to answer, so no link leaves a headless run.
 std::optional<std::string> Session::askGrownUp(const std::string& question) {
     if (!window_) return std::nullopt;
-    return awaitingAnswer([&] { return eng::sdlAskDigits("Quillora", question, 3); });
+    return awaitingAnswer([&] { return eng::sdlAskDigits("Quillora", question, 3, stopRequested); });
 }
 
 void Session::enterBackground() {

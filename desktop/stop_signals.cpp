@@ -28,7 +28,8 @@ void catchStopSignals() {
     // No SA_RESTART: a wait for a script line on standard input returns, so the run can end. The
     // handler is reset after the first signal, so the second one ends the program.
     action.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGINT, SIGTERM}) {
+    // A closed terminal (SIGHUP) ends the run as a stop does, with its dump.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old {};
         sigaction(sig, nullptr, &old);
         // A signal ignored by whoever started the program (nohup, a background job) stays ignored.

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/box_watch.h"
+#include "engine/platform/sdl/window_loss.h"
 
 namespace eng {
 
@@ -22,7 +24,10 @@ SdlSystem::SdlSystem() {
 SdlSystem::~SdlSystem() {
     TTF_Quit();
     IMG_Quit();
-    SDL_Quit();
+    // Once another program took the window, SDL's goodbye to the X server would meet the errors of
+    // the window's end after SDL has put Xlib's own handler back, which ends the program with exit
+    // code 1; there is nothing left on the server to clean up.
+    if (!windowLost()) SDL_Quit();
 }
 
 std::string sdlBasePath() {
@@ -62,7 +67,7 @@ std::string messageBoxProblem() {
 }  // namespace
 
 bool sdlAsk(const std::string& title, const std::string& question, const std::string& yes,
-            const std::string& no) {
+            const std::string& no, const std::function<bool()>& cancelled) {
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
@@ -70,14 +75,17 @@ bool sdlAsk(const std::string& title, const std::string& question, const std::st
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), question.c_str(),
                                  SDL_arraysize(buttons),     buttons, nullptr};
     int chosen = 0;
+    const BoxWatch watch(cancelled);
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        logWarning("cannot show the question \"%s\": %s", question.c_str(), messageBoxProblem().c_str());
+        if (!watch.cancelled())
+            logWarning("cannot show the question \"%s\": %s", question.c_str(), messageBoxProblem().c_str());
         return false;
     }
-    return chosen == 1;
+    return chosen == 1 && !watch.cancelled();
 }
 
-std::optional<std::string> sdlAskDigits(const std::string& title, const std::string& question, int count) {
+std::optional<std::string> sdlAskDigits(const std::string& title, const std::string& question, int count,
+                                        const std::function<bool()>& cancelled) {
     constexpr int kClose = 10;
     static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     SDL_MessageBoxButtonData buttons[11] = {};
@@ -89,8 +97,11 @@ std::optional<std::string> sdlAskDigits(const std::string& title, const std::str
         const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
                                      SDL_arraysize(buttons),     buttons, nullptr};
         int chosen = kClose;
-        if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-            logWarning("cannot show the question \"%s\": %s", question.c_str(), messageBoxProblem().c_str());
+        const BoxWatch watch(cancelled);
+        if (SDL_ShowMessageBox(&box, &chosen) != 0 || watch.cancelled()) {
+            if (!watch.cancelled())
+                logWarning("cannot show the question \"%s\": %s", question.c_str(),
+                           messageBoxProblem().c_str());
             return std::nullopt;
         }
         if (chosen < 0 || chosen >= kClose) return std::nullopt;

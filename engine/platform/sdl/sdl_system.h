@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,12 +23,15 @@ std::string sdlBasePath();
 std::string sdlPrefPath(const std::string& organisation, const std::string& application);
 // The user's preferred languages as SDL reports them, most preferred first ("de", "en", …).
 std::vector<std::string> sdlPreferredLanguages();
-// A two-button question in a message box; true when the first button was chosen.
+// A two-button question in a message box; true when the first button was chosen. While it is up,
+// `cancelled` (when given) is asked every few milliseconds: once it is true the box is taken down and
+// the answer is the second button's, so a request to end the program is not kept waiting.
 bool sdlAsk(const std::string& title, const std::string& question, const std::string& yes,
-            const std::string& no);
+            const std::string& no, const std::function<bool()>& cancelled = {});
 // Digits entered one message box at a time, each with the buttons 0 to 9 and Close (message boxes
-// take no typing). The digits, or nothing when a box was closed or could not be shown.
-std::optional<std::string> sdlAskDigits(const std::string& title, const std::string& question, int count);
+// take no typing). The digits, or nothing when a box was closed, cancelled or could not be shown.
+std::optional<std::string> sdlAskDigits(const std::string& title, const std::string& question, int count,
+                                        const std::function<bool()>& cancelled = {});
 // Opens a link in the user's browser (xdg-open on Linux). False when SDL could not hand it on.
 bool sdlOpenUrl(const std::string& url);
 // Thumbnails of the given PNG files side by side, columns per row, written as one PNG.

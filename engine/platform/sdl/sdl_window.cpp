@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/window_loss.h"
 #include "engine/platform/sdl/window_manager.h"
 #include "engine/stage/stage_config.h"
 #include "engine/stage/view.h"
@@ -105,6 +106,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
         return nullptr;
     }
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
+    catchWindowLoss(w->window_);
     return w;
 }
 
@@ -112,7 +114,8 @@ SdlWindow::~SdlWindow() {
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // See ~SdlSystem: a lost window's video system is left as it is.
+    if (!windowLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Size SdlWindow::size() const {
@@ -149,6 +152,15 @@ void SdlWindow::toggleFullscreen() {
 
 void SdlWindow::pumpEach(Stage& stage, int waitMs,
                          const std::function<void(const WindowRequest&)>& onRequest) {
+    // A window another program destroyed (or whose display went away) is a window closed.
+    if (windowLost()) {
+        if (!lossReported_) logWarning("the window was closed by another program or its display went away");
+        lossReported_ = true;
+        WindowRequest closed;
+        closed.quit = true;
+        onRequest(closed);
+        return;
+    }
     SDL_Event event;
     bool got = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
     while (got) {

@@ -51,6 +51,7 @@ class SdlWindow {
     TouchState touch_;
     bool fullscreen_ = false;
     bool coversDisplay_ = false;  // full screen made by the window itself
+    bool lossReported_ = false;
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } windowed_;  // where it was before it covered the display

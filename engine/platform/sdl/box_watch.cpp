@@ -1,0 +1,62 @@
+#include "engine/platform/sdl/box_watch.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace eng {
+
+namespace {
+
+// The processes whose parent is this one, from /proc (the name in a stat line may hold spaces and
+// parentheses: the fields after its last ')' are read).
+std::set<pid_t> children() {
+    std::set<pid_t> out;
+    std::error_code ec;
+    const pid_t self = getpid();
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        long parent = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &parent) == 2 && parent == self)
+            out.insert(pid_t(std::stol(name)));
+    }
+    return out;
+}
+
+constexpr auto kPoll = std::chrono::milliseconds(20);
+
+}  // namespace
+
+BoxWatch::BoxWatch(std::function<bool()> cancelled) : cancelled_(std::move(cancelled)) {
+    if (!cancelled_) return;
+    before_ = children();
+    thread_ = std::thread([this] { watch(); });
+}
+
+BoxWatch::~BoxWatch() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+void BoxWatch::watch() {
+    while (!done_) {
+        if (cancelled_()) {
+            for (pid_t child : children())
+                if (!before_.count(child)) kill(child, SIGKILL);
+            fired_ = true;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,14 @@
+#pragma once
+
+struct SDL_Window;
+
+namespace eng {
+
+// On X another client may destroy the game's window or close its connection to the server (xkill);
+// Xlib's answer to either is to end the program at once with exit code 1, before anything is saved
+// or written. After this call such a loss is noted instead (and the X calls after it fail quietly),
+// and windowLost() says so, so the program can end as it does when its window is closed.
+void catchWindowLoss(SDL_Window* window);
+bool windowLost();
+
+}  // namespace eng
