@@ -70,16 +70,17 @@ void Dressup_playarea::addCategoryButtons() {
         outfit(c).button = button;
         if (!button) continue;
         button->setLocalZOrder(row.buttonZ);
-        slide(button, kButtonSlideSeconds, {kButtonX, row.buttonEndY});
+        item_panel::slideTo(*button, {sx, sy}, {kButtonX, row.buttonEndY}, kButtonSlideSeconds);
     }
 }
 
 // The panel and its arrows wait off the right edge until the first category opens.
 void Dressup_playarea::addItemPanel() {
-    side_panel = addImage("side_panel", "Side-Penal.png", {item_panel::kParkX, 520});
+    eng::Sprite* side_panel = addImage("side_panel", "Side-Penal.png", {item_panel::kParkX, 520});
     if (side_panel) side_panel->setScale(sx, 0.9f * sy);
-    next_button = addImage("next_button", "dress_up_next_button.png", {item_panel::kParkX, 150});
-    back_button = addImage("back_button", "dress_up_back_button.png", {item_panel::kParkX, 905});
+    eng::Sprite* next_button = addImage("next_button", "dress_up_next_button.png", {item_panel::kParkX, 150});
+    eng::Sprite* back_button = addImage("back_button", "dress_up_back_button.png", {item_panel::kParkX, 905});
+    panel = item_panel::SidePanel(kPanelLayout, {sx, sy}, side_panel, next_button, back_button);
 }
 
 // Their resting points off the panel decide the straight lines along which they first slide in.

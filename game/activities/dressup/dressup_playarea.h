@@ -6,6 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
+#include "game/activities/common/side_panel.h"
 #include "game/activities/dressup/outfit_categories.h"
 #include "game/app/screen.h"
 
@@ -31,7 +32,7 @@ class Dressup_playarea : public Screen {
     int choice(Outfit c) const { return outfit(c).choice; }
     // 1 for the category the item panel shows (none before the first button tap), else 0.
     int isOpen(Outfit c) const { return outfit(c).open; }
-    int panelPage() const { return panel_page; }
+    int panelPage() const { return panel.page(); }
 
   protected:
     bool onTouchBegan(const eng::Touch& touch) override;
@@ -47,6 +48,8 @@ class Dressup_playarea : public Screen {
         item_panel::Thumbnails items;
     };
 
+    static const item_panel::PanelLayout kPanelLayout;
+
     // Building, in drawing order.
     void addCharacter();
     void addOutfitLayers();
@@ -60,9 +63,6 @@ class Dressup_playarea : public Screen {
     void openCategory(Outfit c);
     void applyItem(Outfit c, int n);
 
-    // Linear move of a node to a canvas point, from wherever it stands.
-    void slide(eng::Node* node, float seconds, eng::Vec2 canvasPoint);
-    bool hit(const eng::Node* node, eng::Vec2 at) const;
     // The category the panel shows; none before the first one opens.
     std::optional<Outfit> shownCategory() const;
 
@@ -70,13 +70,10 @@ class Dressup_playarea : public Screen {
     const OutfitState& outfit(Outfit c) const { return outfits[static_cast<int>(c)]; }
 
     std::array<OutfitState, kOutfitCount> outfits;
-    int panel_page = 0;
+    item_panel::SidePanel panel;
     eng::Sprite* background = nullptr;
     eng::Sprite* character = nullptr;
     eng::Sprite* blusher_layer = nullptr;
-    eng::Sprite* side_panel = nullptr;
-    eng::Sprite* next_button = nullptr;
-    eng::Sprite* back_button = nullptr;
     eng::Sprite* video_button = nullptr;
     int celebration_x = 0, celebration_y = 0;
     eng::ParticleSystem* celebration = nullptr;

@@ -49,12 +49,13 @@ void Makeup_screen_playarea::addToolBar() {
 }
 
 void Makeup_screen_playarea::addItemPanel() {
-    side_panel = addImage("side_panel", "Side-Penal.png", {1500, 520});
+    eng::Sprite* side_panel = addImage("side_panel", "Side-Penal.png", {1500, 520});
     if (side_panel) side_panel->setScale(sx, 0.8f * sy);
-    next_button = addImage("next_button", "dress_up_next_button.png", {1500, 140});
+    eng::Sprite* next_button = addImage("next_button", "dress_up_next_button.png", {1500, 140});
     if (next_button) next_button->setScale(0.95f * sx, 0.95f * sy);
-    back_button = addImage("back_button", "dress_up_back_button.png", {1500, 905});
+    eng::Sprite* back_button = addImage("back_button", "dress_up_back_button.png", {1500, 905});
     if (back_button) back_button->setScale(0.9f * sx, 0.9f * sy);
+    panel = item_panel::SidePanel(kPanelLayout, {sx, sy}, side_panel, next_button, back_button);
 }
 
 // Made in the table's order, all waiting off the right edge; the resting Ys decide the line along

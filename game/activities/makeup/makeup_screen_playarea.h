@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/fx/particle_system.h"
+#include "game/activities/common/side_panel.h"
 #include "game/activities/common/thumbnails.h"
 #include "game/app/screen.h"
 
@@ -42,7 +43,7 @@ class Makeup_screen_playarea : public Screen {
     // The celebration after every applied item; the argument is not used.
     void finel_particle(float dt);
 
-    int panelPage() const { return panel_page; }
+    int panelPage() const { return panel.page(); }
     int toolPage() const { return tool_page; }
     // The category the item panel shows, or kCategories before the first one opens.
     CategoryId shownCategory() const;
@@ -76,6 +77,7 @@ class Makeup_screen_playarea : public Screen {
     static const Spot kLayerSpots[kCategories];
     static const Spot kButtonSpots[kCategories];
     static const ToolRow kToolRows[4];
+    static const item_panel::PanelLayout kPanelLayout;
 
     void addLayers();
     void addToolBar();
@@ -90,10 +92,9 @@ class Makeup_screen_playarea : public Screen {
     void turnPanelBack();
     void applyItem(CategoryId c, int n);
     void place(eng::Node* node, eng::Vec2 canvasPoint);
-    void slide(eng::Node* node, eng::Vec2 canvasPoint, float seconds);
 
     std::array<CategoryState, kCategories> category_states;
-    int panel_page = 0;
+    item_panel::SidePanel panel;
     int tool_page = 0;
     eng::Sprite* background = nullptr;
     eng::Sprite* tool_bar_upper = nullptr;
@@ -101,9 +102,6 @@ class Makeup_screen_playarea : public Screen {
     eng::Sprite* tool_next_button = nullptr;
     eng::Sprite* tool_back_button = nullptr;
     eng::Sprite* character = nullptr;
-    eng::Sprite* side_panel = nullptr;
-    eng::Sprite* next_button = nullptr;
-    eng::Sprite* back_button = nullptr;
     eng::Sprite* video_button = nullptr;
     eng::ParticleSystem* celebration = nullptr;
 };

@@ -7,11 +7,22 @@
 #include "game/app/sound.h"
 
 namespace {
-constexpr float kArrowSeconds = 0.5f;
 constexpr float kOpenGate = 0.7f;
 constexpr float kCelebrationGate = 0.7f;
 constexpr int kAdThreshold = 25;
 }  // namespace
+
+// The panel at (700, 680); the next arrow comes back with the back arrow at (726.437, 370), one unit
+// right of where it first came in.
+const item_panel::PanelLayout Makeup_screen_playarea::kPanelLayout{.panelAt = {700, 680},
+                                                                   .nextX = 725.437f,
+                                                                   .backParked = {1500, 970},
+                                                                   .nextParked = {1500, 170},
+                                                                   .backShown = {716, 1000},
+                                                                   .nextReturned = {726.437f, 370},
+                                                                   .slideSeconds = 0.5f,
+                                                                   .forwardSound = "click.mp3",
+                                                                   .backSound = "click.mp3"};
 
 bool Makeup_screen_playarea::onTouchBegan(const eng::Touch& touch) {
     const eng::Vec2 p = convertToNodeSpace(touch.location);
@@ -19,7 +30,7 @@ bool Makeup_screen_playarea::onTouchBegan(const eng::Touch& touch) {
     // Every touch tests every closed category's button, where the arrows may just have placed it.
     for (int id = 0; id < kCategories; ++id) {
         const CategoryState& c = category_states[id];
-        if (c.open == 0 && c.button && c.button->boundingBox().containsPoint(p)) {
+        if (c.open == 0 && item_panel::hit(c.button, p)) {
             openCategory(static_cast<CategoryId>(id));
         }
     }
@@ -31,16 +42,16 @@ bool Makeup_screen_playarea::onTouchBegan(const eng::Touch& touch) {
 }
 
 void Makeup_screen_playarea::testArrowsAndVideo(eng::Vec2 p) {
-    auto holds = [&](eng::Sprite* node) { return node && node->boundingBox().containsPoint(p); };
+    auto holds = [&](const eng::Node* node) { return item_panel::hit(node, p); };
     if (holds(video_button)) {
         watchRewardedVideo();
     } else if (holds(tool_next_button)) {
         turnToolBar(true);
     } else if (holds(tool_back_button)) {
         turnToolBar(false);
-    } else if (holds(next_button)) {
+    } else if (holds(panel.next())) {
         turnPanelForward();
-    } else if (holds(back_button)) {
+    } else if (holds(panel.back())) {
         turnPanelBack();
     }
 }
@@ -62,16 +73,12 @@ void Makeup_screen_playarea::openCategory(CategoryId opened) {
     for (CategoryState& state : category_states) state.open = 0;
     const Category& shown = kCategoryTable[opened];
     category_states[opened].open = 1;
-    panel_page = 0;
     closeTouchGate();
     reopenTouchGateAfter(kOpenGate);
     playSound(shown.openSound);
 
-    slide(side_panel, {700, 680}, kArrowSeconds);
-    slide(next_button, {725.437f, shown.nextButtonY}, kArrowSeconds);
-    slide(back_button, {1500, 970}, kArrowSeconds);
     // Items 6 to 10 of the opened category are parked already.
-    category_states[opened].items.open(shown.panel.roads);
+    panel.open(category_states[opened].items, shown.panel.roads, shown.nextButtonY);
 
     for (int id = 0; id < kCategories; ++id) {
         if (id == opened) continue;
@@ -87,28 +94,20 @@ void Makeup_screen_playarea::openCategory(CategoryId opened) {
     }
 }
 
-// The arrows swap places on every tap; the thumbnails change pages only when the counter becomes
-// exactly 1 (forward) or 0 (back), so a second quick tap moves nothing but the arrows.
 void Makeup_screen_playarea::turnPanelForward() {
-    slide(next_button, {1500, 170}, kArrowSeconds);
-    slide(back_button, {716, 1000}, kArrowSeconds);
-    ++panel_page;
-    playSound("click.mp3");
     const CategoryId shown = shownCategory();
-    if (shown != kCategories && panel_page == 1) {
-        category_states[shown].items.turnForward(kCategoryTable[shown].panel.roads);
-    }
+    if (shown == kCategories)
+        panel.turnForward();
+    else
+        panel.turnForward(&category_states[shown].items, &kCategoryTable[shown].panel.roads);
 }
 
 void Makeup_screen_playarea::turnPanelBack() {
-    slide(back_button, {1500, 970}, kArrowSeconds);
-    slide(next_button, {726.437f, 370}, kArrowSeconds);
-    --panel_page;
-    playSound("click.mp3");
     const CategoryId shown = shownCategory();
-    if (shown != kCategories && panel_page == 0) {
-        category_states[shown].items.turnBack(kCategoryTable[shown].panel.roads);
-    }
+    if (shown == kCategories)
+        panel.turnBack();
+    else
+        panel.turnBack(&category_states[shown].items, &kCategoryTable[shown].panel.roads);
 }
 
 void Makeup_screen_playarea::applyItem(CategoryId id, int n) {
@@ -126,8 +125,4 @@ void Makeup_screen_playarea::finel_particle(float) {
 
 void Makeup_screen_playarea::place(eng::Node* node, eng::Vec2 canvasPoint) {
     if (node) node->setPosition(canvas(canvasPoint.x, canvasPoint.y));
-}
-
-void Makeup_screen_playarea::slide(eng::Node* node, eng::Vec2 canvasPoint, float seconds) {
-    if (node) item_panel::slideTo(*node, {sx, sy}, canvasPoint, seconds);
 }
