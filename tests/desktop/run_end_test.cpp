@@ -152,6 +152,12 @@ TEST_F(QuilloraWindowEnd, ASignalWhileAQuestionIsUpTakesItDownAndEndsTheRun) {
          SIGTERM,
          "host: the player stays"},
         {"the leave question, SIGHUP", "wait 3\nkey back\nwait 3600\n", {}, SIGHUP, "host: the player stays"},
+        // The settings panel's share button asks the grown-ups' question first.
+        {"the grown-ups' question, SIGTERM",
+         "wait 3\ntap 700 566\nwait 3600\n",
+         {"--share-link", "https://example.invalid/share"},
+         SIGTERM,
+         "host: the grown-ups' question was closed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

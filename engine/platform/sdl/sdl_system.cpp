@@ -84,28 +84,48 @@ bool sdlAsk(const std::string& title, const std::string& question, const std::st
     return chosen == 1 && !watch.cancelled();
 }
 
+namespace {
+
+constexpr int kClose = 10;
+
+// One box of the digits question: the buttons' ids, or nothing (after a warning when the box could
+// not be shown) when it was closed or cancelled.
+std::optional<int> askOnce(const std::string& title, const std::string& question, const std::string& text,
+                           const std::vector<SDL_MessageBoxButtonData>& buttons,
+                           const std::function<bool()>& cancelled) {
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr,        title.c_str(), text.c_str(),
+                                 int(buttons.size()),        buttons.data(), nullptr};
+    int chosen = kClose;
+    const BoxWatch watch(cancelled);
+    if (SDL_ShowMessageBox(&box, &chosen) != 0 || watch.cancelled()) {
+        if (!watch.cancelled())
+            logWarning("cannot show the question \"%s\": %s", question.c_str(), messageBoxProblem().c_str());
+        return std::nullopt;
+    }
+    if (chosen < 0 || chosen >= kClose) return std::nullopt;
+    return chosen;
+}
+
+}  // namespace
+
 std::optional<std::string> sdlAskDigits(const std::string& title, const std::string& question, int count,
                                         const std::function<bool()>& cancelled) {
-    constexpr int kClose = 10;
     static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    SDL_MessageBoxButtonData buttons[11] = {};
-    for (int d = 0; d < 10; ++d) buttons[d] = {0, d, kDigits[d]};
-    buttons[10] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kClose, "Close"};
+    const SDL_MessageBoxButtonData close{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kClose, "Close"};
+    // SDL's message box on X shows at most eight buttons: a digit is chosen in two steps, its half of
+    // the ten first.
+    const std::vector<SDL_MessageBoxButtonData> halves{{0, 0, "0 to 4"}, {0, 5, "5 to 9"}, close};
     std::string digits;
     for (int i = 0; i < count; ++i) {
         const std::string text = question + "\n\nEntered so far: " + (digits.empty() ? "nothing" : digits);
-        const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
-                                     SDL_arraysize(buttons),     buttons, nullptr};
-        int chosen = kClose;
-        const BoxWatch watch(cancelled);
-        if (SDL_ShowMessageBox(&box, &chosen) != 0 || watch.cancelled()) {
-            if (!watch.cancelled())
-                logWarning("cannot show the question \"%s\": %s", question.c_str(),
-                           messageBoxProblem().c_str());
-            return std::nullopt;
-        }
-        if (chosen < 0 || chosen >= kClose) return std::nullopt;
-        digits += char('0' + chosen);
+        const std::optional<int> half = askOnce(title, question, text, halves, cancelled);
+        if (!half) return std::nullopt;
+        std::vector<SDL_MessageBoxButtonData> five;
+        for (int d = *half; d < *half + 5; ++d) five.push_back({0, d, kDigits[d]});
+        five.push_back(close);
+        const std::optional<int> digit = askOnce(title, question, text, five, cancelled);
+        if (!digit) return std::nullopt;
+        digits += char('0' + *digit);
     }
     return digits;
 }

@@ -28,8 +28,10 @@ std::vector<std::string> sdlPreferredLanguages();
 // the answer is the second button's, so a request to end the program is not kept waiting.
 bool sdlAsk(const std::string& title, const std::string& question, const std::string& yes,
             const std::string& no, const std::function<bool()>& cancelled = {});
-// Digits entered one message box at a time, each with the buttons 0 to 9 and Close (message boxes
-// take no typing). The digits, or nothing when a box was closed, cancelled or could not be shown.
+// Digits entered one message box at a time (message boxes take no typing), each in two boxes of at
+// most six buttons, as SDL's box on X shows no more than eight: "0 to 4", "5 to 9" or Close, then the
+// five digits of that half or Close. The digits, or nothing when a box was closed, cancelled or could not be
+// shown.
 std::optional<std::string> sdlAskDigits(const std::string& title, const std::string& question, int count,
                                         const std::function<bool()>& cancelled = {});
 // Opens a link in the user's browser (xdg-open on Linux). False when SDL could not hand it on.
