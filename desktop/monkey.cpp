@@ -61,7 +61,7 @@ class Monkey {
     bool play() {
         observe();
         while (!done()) {
-            act(pick());
+            act(pick(kActs, Act::Wait));
             if (!frozen_.empty()) return false;
             // A child rarely presses twice in one frame; bursts are what happens when one does.
             waitFrames(int(uniform(0, 20)));
@@ -81,9 +81,8 @@ class Monkey {
         std::printf(
             "quillora: the random player (seed %llu) played %.1f s of game time in %llu frames: %d of %zu "
             "screens visited (%s), %llu events sent (%llu taps, %llu drags, %llu wandering touches, %llu "
-            "back presses, %llu waits, %llu bursts of %llu events in one frame or two); after %llu bursts "
-            "the "
-            "game answered a back key and a tap within 2 s (%llu probes)\n",
+            "back presses, %llu waits, %llu bursts of %llu events in one frame or two); after %llu "
+            "bursts the game answered a back key and a tap within 2 s (%llu probes)\n",
             static_cast<unsigned long long>(session_.seed()), double(stage_.frameCount()) / kFramesPerSecond,
             static_cast<unsigned long long>(stage_.frameCount()), seen, screens.size(), visited.c_str(),
             ull(events_), ull(count(Act::TapTarget) + count(Act::TapAnywhere)), ull(count(Act::Drag)),
@@ -101,9 +100,8 @@ class Monkey {
             }
             std::printf(
                 "quillora: screen %s: %zu visits; nodes alive at entry %zu first, %zu to %zu; heap at entry "
-                "%.2f MiB first; besides the images and sounds kept, at most %.3f MiB in the first half of "
-                "the "
-                "run and %.3f MiB in the second\n",
+                "%.2f MiB first; besides the images and sounds kept, at most %.3f MiB in the first half "
+                "of the run and %.3f MiB in the second\n",
                 screen.c_str(), entries.size(), entries.front().nodes, nodesMin, nodesMax,
                 mib(entries.front().heap), mib(firstHalf), mib(secondHalf));
         }
@@ -120,13 +118,17 @@ class Monkey {
     bool done() const { return stage_.hasEnded() || stage_.frameCount() >= lastFrame_; }
     float uniform(float from, float to) { return std::uniform_real_distribution<float>(from, to)(random_); }
 
-    Act pick() {
-        int roll = int(uniform(0, 100));
-        for (const auto& [act, weight] : kActs) {
-            if (roll < weight) return act;
+    // One choice of a table by its weight, `otherwise` should the roll fall past the last.
+    template <typename Choice, std::size_t N>
+    Choice pick(const std::pair<Choice, int> (&table)[N], Choice otherwise) {
+        int total = 0;
+        for (const auto& [choice, weight] : table) total += weight;
+        int roll = int(uniform(0, float(total)));
+        for (const auto& [choice, weight] : table) {
+            if (roll < weight) return choice;
             roll -= weight;
         }
-        return Act::Wait;
+        return otherwise;
     }
 
     // A point inside a target of the running screen (chosen by weight), or anywhere when it offers none.
@@ -200,15 +202,6 @@ class Monkey {
         }
     }
 
-    BurstEvent pickBurstEvent() {
-        int roll = int(uniform(0, 9));
-        for (const auto& [event, weight] : kBurstEvents) {
-            if (roll < weight) return event;
-            roll -= weight;
-        }
-        return BurstEvent::Back;
-    }
-
     // Two to six events delivered in one frame, or split over two frames in a row; then the game must
     // still answer.
     void burst() {
@@ -224,7 +217,7 @@ class Monkey {
             }
             Command c;
             c.frame = frame;
-            const BurstEvent event = pickBurstEvent();
+            const BurstEvent event = pick(kBurstEvents, BurstEvent::Back);
             using enum BurstEvent;
             c.kind = event == Back           ? Command::Kind::KeyBack
                      : event == DownOnTarget ? Command::Kind::Down
