@@ -27,7 +27,6 @@ class View {
     // Window size in pixels (the backend updates it on resize).
     void setFrameSize(Size s) { frame_ = s; }
     Size frameSize() const { return frame_; }
-    FrameFit fit() const { return fit_; }
     // Where the canvas is shown in the frame.
     Rect canvasRect() const { return canvasInFrame(frame_, design_, fit_); }
     void setDesignResolution(Size design, ResolutionPolicy policy);
