@@ -251,11 +251,12 @@ TEST_F(Input, ALetterboxedViewCentresTheCanvasAndTouchesFollowIt) {
         eng::Vec2 touch;  // window pixels of canvas (384, 200), the play button
     };
     const Case cases[] = {
-        {{1920, 1080}, {555, 0, 810, 1080}, {960, 869.0625f}},  // a wide monitor, full screen
-        {{1200, 600}, {375, 0, 450, 600}, {600, 482.8125f}},    // a wide window
-        {{600, 1000}, {0, 100, 600, 800}, {300, 743.75f}},      // a tall one: bars above and below
-        {{768, 1024}, {0, 0, 768, 1024}, {384, 824}},           // the canvas's own shape: no bars
-        {{641, 480}, {140, 0, 360, 480}, {320, 386.25f}},       // odd sizes round to whole pixels
+        {{1920, 1080}, {555, 0, 810, 1080}, {960, 869.0625f}},        // a wide monitor, full screen
+        {{1200, 600}, {375, 0, 450, 600}, {600, 482.8125f}},          // a wide window
+        {{600, 1000}, {0, 100, 600, 800}, {300, 743.75f}},            // a tall one: bars above and below
+        {{768, 1024}, {0, 0, 768, 1024}, {384, 824}},                 // the canvas's own shape: no bars
+        {{641, 480}, {140, 0, 360, 480}, {320, 386.25f}},             // odd sizes round to whole pixels
+        {{1000, 1001}, {124, 0, 751, 1001}, {499.5f, 805.4921875f}},  // 750.75 pixels wide: 751
     };
     addTouchLayer(*scene, "screen");
     for (const Case& c : cases) {
