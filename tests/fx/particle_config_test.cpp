@@ -238,6 +238,10 @@ TEST_F(ParticleLoader, CapsTheCountOfLargeParticlesSoAFrameStaysWithinItsTime) {
     const Case cases[] = {
         {"2,000 of 34 points fit",
          with(with(base, "maxParticles", integer(2000)), "startParticleSize", real(34)), 2000, nullptr},
+        {"1,024 of 48 points cover all of it",
+         with(with(base, "maxParticles", integer(1024)), "startParticleSize", real(48)), 1024, nullptr},
+        {"1,025 of 48 points", with(with(base, "maxParticles", integer(1025)), "startParticleSize", real(48)),
+         1024, "maxParticles 1025 of particles up to 48 points across capped to 1024"},
         {"2,000 of 100 points",
          with(with(base, "maxParticles", integer(2000)), "startParticleSize", real(100)), 235,
          "maxParticles 2000 of particles up to 100 points across capped to 235"},
