@@ -302,7 +302,9 @@ void drawBesideFloor(benchmark::State& state, const Target& target, World& world
     state.counters["engine_calls"] = calls;
     state.counters["floor_calls"] = double(floor.calls());
     // Whatever the engine skips (margins, filtering, blending) must not show: the share of pixels
-    // whose channels differ from the floor's picture by more than 2, per thousand.
+    // whose channels differ from the floor's picture by more than 2, per thousand (not in the brief run
+    // that only keeps the benchmarks from rotting, where it would cost a sanitizer build minutes).
+    if (runOnce()) return;
     world.draw(target);
     const std::vector<std::uint8_t> drawn = pixels(target.sdl);
     floor.replay(target.sdl);
