@@ -179,6 +179,9 @@ const std::vector<Flag>& flags() {
              o.maxFrames = n;
              return std::string{};
          }},
+        {"--no-hints", nullptr,
+         "leave out the hand that shows a child who stops in an activity what to do next",
+         [](Options& o, const std::string&) { return (o.hints = false, std::string{}); }},
         {"--verbose", nullptr, "copy every log line to standard error",
          [](Options& o, const std::string&) { return (o.verbose = true, std::string{}); }},
         {"--help", nullptr, "show this list",

@@ -28,6 +28,7 @@ struct Options {
     std::string outDir = "quillora-demo";  // where the built-in demo writes its screenshots
     std::optional<std::uint64_t> seed;
     bool stats = false;           // print frame times, draw calls, uploads and memory at the end
+    bool hints = true;            // the activities' hint hand for a child who stops
     std::uint64_t maxFrames = 0;  // end the run after this many frames; 0: no limit
     std::string record;           // file the session's input is written to as a script, empty for none
     double monkeySeconds = 0;     // simulated seconds of the random player, 0 for none

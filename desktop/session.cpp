@@ -31,6 +31,7 @@
 #include "engine/stage/stage.h"
 #include "engine/stage/view.h"
 #include "engine/storage/key_value_store.h"
+#include "game/activities/common/hint_hand.h"
 #include "game/app/start_hook.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +126,7 @@ bool Session::open(bool headless) {
     seed_ = options_.seed ? *options_.seed
                           : (std::uint64_t(std::random_device{}()) << 32) | std::random_device{}();
     eng::Random::shared().seed(seed_);
+    hint::enabled = options_.hints;
 
     // Headless runs are for tests and demos: never play sound aloud.
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 1);

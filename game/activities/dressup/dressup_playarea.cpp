@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions/actions.h"
+#include "game/activities/common/item_panel_hints.h"
 #include "game/activities/common/thumbnails.h"
 #include "game/app/hub.h"
 #include "game/screens/setting_playarea.h"
@@ -35,6 +36,9 @@ bool Dressup_playarea::init() {
     video_button = addImage("video_button", "video_ads_button.png", {710, 960});
     if (video_button) video_button->setScale(0.9f * sx, 0.9f * sy);
     addChild(Setting_Playarea::create(), kSettingsPanelZ);
+    std::vector<std::string> fields;
+    for (Outfit c : kTestOrder) fields.emplace_back(category(c).panel.field);
+    hint::addHintHand(*this, itemPanelHints(*this, std::move(fields)));
 
     registerTouchListener();
     return true;

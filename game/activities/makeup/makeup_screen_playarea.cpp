@@ -1,7 +1,9 @@
 #include "game/activities/makeup/makeup_screen_playarea.h"
 
 #include <string>
+#include <vector>
 
+#include "game/activities/common/item_panel_hints.h"
 #include "game/app/hub.h"
 #include "game/screens/setting_playarea.h"
 
@@ -20,6 +22,9 @@ bool Makeup_screen_playarea::init() {
     video_button = addImage("video_button", "video_ads_button.png", {60.431f, 840.251f});
     if (video_button) video_button->setScale(0.7f * sx, 0.7f * sy);
     addChild(Setting_Playarea::create(), 5);
+    std::vector<std::string> fields;
+    for (const Category& c : kCategoryTable) fields.emplace_back(c.panel.field);
+    hint::addHintHand(*this, itemPanelHints(*this, std::move(fields)));
 
     registerTouchListener();
     return true;

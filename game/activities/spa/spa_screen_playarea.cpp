@@ -4,6 +4,7 @@
 
 #include "engine/actions/actions.h"
 #include "engine/fx/particle_system.h"
+#include "game/activities/spa/spa_hints.h"
 #include "game/app/game_state.h"
 #include "game/app/hub.h"
 #include "game/app/launch_settings.h"
@@ -127,6 +128,7 @@ bool spa_screen_playarea::init() {
 
     game_state.g_spa_setting_panel = addChild(Setting_Playarea::create(), kSettingsPanelZ);
 
+    hint::addHintHand(*this, spaHints(*this));
     registerTouchListener();
     return true;
 }

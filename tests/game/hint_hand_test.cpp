@@ -1,0 +1,151 @@
+// The hint hand: a child who stops is shown what to do, and following the hand does it.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/activities/common/hint_hand.h"
+#include "game/activities/spa/spa_screen_playarea.h"
+#include "game/app/game_state.h"
+#include "game/screens/setting_playarea.h"
+#include "tests/game/hint_player.h"
+#include "tests/game/menu_player.h"
+#include "tests/game/spa_player.h"
+
+namespace test {
+namespace {
+
+// The hand pressed and let go in one place.
+bool isTap(const HintDrag& drag) {
+    return !drag.points.empty() && std::all_of(drag.points.begin(), drag.points.end(),
+                                               [&](eng::Vec2 p) { return p == drag.points.front(); });
+}
+
+class SpaHintTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetGameState();
+        h.run(spa_screen_playarea::createScene());
+        h.frames(1);
+        ASSERT_NE(hand(h), nullptr);
+    }
+    int step() const { return spaScreen(h)->toolNeedToUse(); }
+    Harness h;
+};
+
+// Following the hand alone, step by step, the child gets through the whole treatment: at each step
+// the hand presses the breathing tool, and its drag, replayed as the child's finger, does the step
+// while the finger is still down (so the reward, the next tool's pulse and the page turn all come).
+TEST_F(SpaHintTest, TheHandShowsEveryStepAndItsDragDoesIt) {
+    for (int s = 1; s <= 15; ++s) {
+        SCOPED_TRACE("step " + std::to_string(s));
+        ASSERT_EQ(step(), s);
+        const HintDrag drag = watchHint(h, 12);
+        ASSERT_FALSE(drag.points.empty()) << "no hand after 12 s";
+        const eng::Rect tool = boxOnScreen(h, "panel_tool_" + std::to_string(s));
+        EXPECT_TRUE(tool.containsPoint(drag.points.front()))
+            << "pressed at " << drag.points.front().x << ", " << drag.points.front().y;
+        replay(h, drag);
+        if (s == 7 || s == 8) h.advance(2.2);  // the slices rest on the eyes
+        EXPECT_EQ(step(), s + 1);
+        // A page turn, when the step ends a page, needs 1.5 s.
+        h.advance(1.6);
+    }
+    // Treatment done: the settings button, then the menu button in the folded-out panel.
+    const HintDrag settings = watchHint(h, 12);
+    ASSERT_TRUE(isTap(settings));
+    // The last towel folds the panel out itself; it is shut again here so the hand starts at the button.
+    if (g_spa_setting_panel->isOpen()) {
+        EXPECT_TRUE(boxOnScreen(h, "menu_button").containsPoint(settings.points.front()));
+        tapOn(h, "settings_button");
+        h.advance(1.5);
+        const HintDrag shut = watchHint(h, 12);
+        ASSERT_TRUE(isTap(shut));
+        EXPECT_TRUE(boxOnScreen(h, "settings_button").containsPoint(shut.points.front()));
+        replay(h, shut);
+    } else {
+        EXPECT_TRUE(boxOnScreen(h, "settings_button").containsPoint(settings.points.front()));
+        replay(h, settings);
+    }
+    h.advance(1.5);
+    ASSERT_TRUE(g_spa_setting_panel->isOpen());
+    const HintDrag menu = watchHint(h, 12);
+    ASSERT_TRUE(isTap(menu));
+    EXPECT_TRUE(boxOnScreen(h, "menu_button").containsPoint(menu.points.front()));
+    replay(h, menu);
+    h.advance(3);
+    EXPECT_EQ(spaScreen(h), nullptr) << "the menu button leads back to the hub";
+}
+
+// A towel lifted with the drops gone turns no page: the next tool lies off the screen, and the hand
+// shows the arrows that bring it (the back tab at the left edge, then next twice), one idle spell each.
+TEST_F(SpaHintTest, AToolOffTheScreenIsFetchedWithThePanelArrows) {
+    for (int s = 1; s <= 2; ++s) replay(h, watchHint(h, 12)), h.advance(1.6);
+    ASSERT_EQ(step(), 3);
+    HintDrag towel = watchHint(h, 12);
+    ASSERT_FALSE(towel.points.empty());
+    // Over the drops only, then the finger rests until they have dried, and lifts.
+    towel.points.resize(towel.points.size() / 2);
+    replay(h, HintDrag{{towel.points.begin(), towel.points.end() - 1}});
+    h.down(towel.points.back().x, towel.points.back().y);
+    h.advance(0.8);
+    h.up(towel.points.back().x, towel.points.back().y);
+    ASSERT_EQ(step(), 4);
+    ASSERT_FALSE(onScreen(spaCentre(h, "panel_tool_4"))) << "the page did not turn";
+    const std::vector<std::string> arrows = {"back_button", "next_button", "next_button"};
+    for (const std::string& arrow : arrows) {
+        const HintDrag tap = watchHint(h, 12);
+        ASSERT_TRUE(isTap(tap));
+        EXPECT_TRUE(boxOnScreen(h, arrow).containsPoint(tap.points.front())) << arrow;
+        replay(h, tap);
+        h.advance(1.6);
+    }
+    const HintDrag cream = watchHint(h, 12);
+    ASSERT_FALSE(cream.points.empty());
+    EXPECT_TRUE(boxOnScreen(h, "panel_tool_4").containsPoint(cream.points.front()));
+    replay(h, cream);
+    EXPECT_EQ(step(), 5);
+}
+
+TEST_F(SpaHintTest, ItWaitsForAnIdleSpellAndATouchHidesItAtOnce) {
+    h.advance(3.5);
+    EXPECT_FALSE(hand(h)->isVisible()) << "3.5 s is not yet an idle spell";
+    h.advance(1);
+    ASSERT_TRUE(hand(h)->isVisible());
+    // The touch goes through: the hand hides in the frame the finger comes down, and the game's own
+    // touch-up line is written as ever.
+    h.down(384, 900);
+    EXPECT_FALSE(hand(h)->isVisible());
+    h.clearTrace();
+    h.up(384, 900);
+    EXPECT_TRUE(h.logged("x= 384.000000  y = 900.000000"));
+    h.advance(3.5);
+    EXPECT_FALSE(hand(h)->isVisible()) << "a new idle spell starts when the finger lifts";
+    h.advance(1);
+    EXPECT_TRUE(hand(h)->isVisible());
+}
+
+TEST_F(SpaHintTest, TheToolUnderTheHandStillComesToTheFinger) {
+    const HintDrag drag = watchHint(h, 12);
+    ASSERT_FALSE(drag.points.empty());
+    h.advance(1);  // the hand shows again, next loop
+    const eng::Vec2 at = drag.points.front();
+    h.down(at.x, at.y);
+    EXPECT_EQ(spaScreen(h)->toolUsing(), 1) << "the cream is picked up through the hand";
+    h.up(at.x, at.y);
+}
+
+TEST_F(SpaHintTest, NotWhileTouchingNorOverTheOpenSettingsPanel) {
+    h.down(384, 900);
+    h.advance(8);
+    EXPECT_FALSE(hand(h)->isVisible()) << "a finger held down";
+    h.up(384, 900);
+    tapOn(h, "settings_button");
+    h.advance(8);
+    ASSERT_TRUE(g_spa_setting_panel->isOpen());
+    EXPECT_FALSE(hand(h)->isVisible()) << "over the open settings panel";
+}
+
+}  // namespace
+}  // namespace test
