@@ -1,5 +1,7 @@
 // The dress-up scene as it is built: the queen in her default outfit, the category buttons sliding
 // in, the panel and thumbnails waiting off the right edge, the back key.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <span>
@@ -146,8 +148,11 @@ TEST_F(DressupScene, BackKeyLeadsToTheHubAtOnceAndTheNextVisitStartsFromTheDefau
 TEST_F(DressupScene, TheSettingsPanelLiesOnTopAndItsMenuButtonTurnsThePageBackToTheHub) {
     test::applyItem(h, Outfit::bracelet, 1);
     const std::vector<eng::Node*>& drawn = test::dressup(h)->children();
-    ASSERT_FALSE(drawn.empty());
-    EXPECT_EQ(drawn.back()->name(), "settings_panel");
+    // The topmost of the scene's own nodes; only the hint hand, which takes no touch, lies above it.
+    const auto top = std::find_if(drawn.rbegin(), drawn.rend(),
+                                  [](const eng::Node* n) { return n->name() != "hint_hand"; });
+    ASSERT_NE(top, drawn.rend());
+    EXPECT_EQ((*top)->name(), "settings_panel");
     test::tapOn(h, "settings_button");
     h.advance(1.4);
     test::tapOn(h, "menu_button");

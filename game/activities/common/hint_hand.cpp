@@ -12,8 +12,8 @@ namespace hint {
 namespace {
 
 constexpr const char* kImage = "hint_hand.png";
-// The fingertip in the image (100 × 120 pixels): 40 from the left, 6 from the top.
-constexpr eng::Vec2 kFingertip{0.4f, 0.95f};
+// The fingertip in the image (100 × 128 pixels): 40 from the left, 11 from the top.
+constexpr eng::Vec2 kFingertip{0.4f, 1 - 11.0f / 128};
 constexpr float kScale = 0.8f;
 constexpr std::uint8_t kOpacity = 190;
 constexpr int kAboveEverything = 10000;
