@@ -56,7 +56,7 @@ TEST_F(SpaHintTest, TheHandShowsEveryStepAndItsDragDoesIt) {
     const HintDrag settings = watchHint(h, 12);
     ASSERT_TRUE(isTap(settings));
     // The last towel folds the panel out itself; it is shut again here so the hand starts at the button.
-    if (g_spa_setting_panel->isOpen()) {
+    if (game_state.g_spa_setting_panel->isOpen()) {
         EXPECT_TRUE(boxOnScreen(h, "menu_button").containsPoint(settings.points.front()));
         tapOn(h, "settings_button");
         h.advance(1.5);
@@ -69,7 +69,7 @@ TEST_F(SpaHintTest, TheHandShowsEveryStepAndItsDragDoesIt) {
         replay(h, settings);
     }
     h.advance(1.5);
-    ASSERT_TRUE(g_spa_setting_panel->isOpen());
+    ASSERT_TRUE(game_state.g_spa_setting_panel->isOpen());
     const HintDrag menu = watchHint(h, 12);
     ASSERT_TRUE(isTap(menu));
     EXPECT_TRUE(boxOnScreen(h, "menu_button").containsPoint(menu.points.front()));
@@ -143,7 +143,7 @@ TEST_F(SpaHintTest, NotWhileTouchingNorOverTheOpenSettingsPanel) {
     h.up(384, 900);
     tapOn(h, "settings_button");
     h.advance(8);
-    ASSERT_TRUE(g_spa_setting_panel->isOpen());
+    ASSERT_TRUE(game_state.g_spa_setting_panel->isOpen());
     EXPECT_FALSE(hand(h)->isVisible()) << "over the open settings panel";
 }
 

@@ -35,5 +35,5 @@ hint::Source itemPanelHints(eng::Node& screen, std::vector<std::string> fields) 
         return {{hint::Stroke{{targets[shown++ % targets.size()]}}}};
     };
     // Every item put on moves the game's count of applied items on.
-    return {[] { return static_cast<long>(FullScreen_ad); }, std::move(plan)};
+    return {[] { return static_cast<long>(game_state.FullScreen_ad); }, std::move(plan)};
 }
