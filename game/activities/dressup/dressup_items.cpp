@@ -21,13 +21,12 @@ void Dressup_playarea::applyItem(Outfit c, int n) {
     celebration_x = static_cast<int>(state.layer->position().x);
     celebration_y = static_cast<int>(state.layer->position().y);
     item_panel::putOn(*state.layer, row.panel.useImage, n, row.advertThreshold);
-    finel_particle(0.1f);
+    finel_particle();
 }
 
-void Dressup_playarea::finel_particle(float) {
+void Dressup_playarea::finel_particle() {
     closeTouchGate();
     reopenTouchGateAfter(kCelebrationGate);
-    celebration =
-        item_panel::celebrate(*this, {static_cast<float>(celebration_x), static_cast<float>(celebration_y)},
-                              {sx, sy}, kCelebrationZ);
+    item_panel::celebrate(*this, {static_cast<float>(celebration_x), static_cast<float>(celebration_y)},
+                          {sx, sy}, kCelebrationZ);
 }

@@ -27,7 +27,7 @@ bool Dressup_playarea::init() {
     setKeypadEnabled(true);
     storeCanvas();
 
-    background = addImage("background", "Dress_I Pad Size.png", {384, 512});
+    addImage("background", "Dress_I Pad Size.png", {384, 512});
     addCharacter();
     addOutfitLayers();
     addCategoryButtons();

@@ -10,10 +10,6 @@
 #include "game/activities/dressup/outfit_categories.h"
 #include "game/app/screen.h"
 
-namespace eng {
-class ParticleSystem;
-}
-
 // The dress-up activity: the blinking queen in her default outfit, six category buttons sliding in
 // from the left, an item panel of two pages of five thumbnails per category, the video button and the
 // settings panel. A tapped thumbnail puts its item on the queen at once and is celebrated.
@@ -25,8 +21,8 @@ class Dressup_playarea : public Screen {
     bool init() override;
     const char* className() const override { return "Dressup_playarea"; }
 
-    // The celebration of an applied item; its argument is not used.
-    void finel_particle(float dt);
+    // The celebration of an applied item.
+    void finel_particle();
 
     // Number (1 to 10) of the item of the category applied last; 0 while the default shows.
     int choice(Outfit c) const { return outfit(c).choice; }
@@ -71,10 +67,8 @@ class Dressup_playarea : public Screen {
 
     std::array<OutfitState, kOutfitCount> outfits;
     item_panel::SidePanel panel;
-    eng::Sprite* background = nullptr;
     eng::Sprite* character = nullptr;
     eng::Sprite* blusher_layer = nullptr;
     eng::Sprite* video_button = nullptr;
     int celebration_x = 0, celebration_y = 0;
-    eng::ParticleSystem* celebration = nullptr;
 };

@@ -13,8 +13,8 @@ bool Makeup_screen_playarea::init() {
     tool_page = 1;
     storeCanvas();
 
-    background = addImage("background", "makeup_I-Pad-Size.png", {384, 512});
-    character = addImage("character", "makeup_character_main.png", {390.988f, 560.920f});
+    addImage("background", "makeup_I-Pad-Size.png", {384, 512});
+    addImage("character", "makeup_character_main.png", {390.988f, 560.920f});
     addLayers();
     addToolBar();
     addItemPanel();
@@ -41,9 +41,9 @@ void Makeup_screen_playarea::addLayers() {
 }
 
 void Makeup_screen_playarea::addToolBar() {
-    tool_bar_lower = addImage("tool_bar_lower", "Bottom-Penall.png", {384, 40.579f});
-    if (tool_bar_lower) tool_bar_lower->setScale(sx, 1.2f * sy);
-    tool_bar_upper = addImage("tool_bar_upper", "Bottom-Penall.png", {384, 159.579f});
+    if (eng::Sprite* lower = addImage("tool_bar_lower", "Bottom-Penall.png", {384, 40.579f}))
+        lower->setScale(sx, 1.2f * sy);
+    addImage("tool_bar_upper", "Bottom-Penall.png", {384, 159.579f});
     tool_next_button = addImage("tool_next_button", "down_panal_next_button.png", {735.422f, 310.335f});
     tool_back_button = addImage("tool_back_button", "down_panal_back_button.png", {-30, 310.335f});
     for (const Spot& spot : kButtonSpots) {

@@ -6,7 +6,6 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
-#include "engine/fx/particle_system.h"
 #include "game/activities/common/side_panel.h"
 #include "game/activities/common/thumbnails.h"
 #include "game/app/screen.h"
@@ -40,8 +39,8 @@ class Makeup_screen_playarea : public Screen {
     bool init() override;
     const char* className() const override { return "Makeup_screen_playarea"; }
 
-    // The celebration after every applied item; the argument is not used.
-    void finel_particle(float dt);
+    // The celebration after every applied item.
+    void finel_particle();
 
     int panelPage() const { return panel.page(); }
     int toolPage() const { return tool_page; }
@@ -96,12 +95,7 @@ class Makeup_screen_playarea : public Screen {
     std::array<CategoryState, kCategories> category_states;
     item_panel::SidePanel panel;
     int tool_page = 0;
-    eng::Sprite* background = nullptr;
-    eng::Sprite* tool_bar_upper = nullptr;
-    eng::Sprite* tool_bar_lower = nullptr;
     eng::Sprite* tool_next_button = nullptr;
     eng::Sprite* tool_back_button = nullptr;
-    eng::Sprite* character = nullptr;
     eng::Sprite* video_button = nullptr;
-    eng::ParticleSystem* celebration = nullptr;
 };

@@ -114,13 +114,13 @@ void Makeup_screen_playarea::applyItem(CategoryId id, int n) {
     const Category& c = kCategoryTable[id];
     if (eng::Sprite* layer = category_states[id].layer)
         item_panel::putOn(*layer, c.panel.useImage, n, kAdThreshold);
-    finel_particle(0.1f);
+    finel_particle();
 }
 
-void Makeup_screen_playarea::finel_particle(float) {
+void Makeup_screen_playarea::finel_particle() {
     closeTouchGate();
     reopenTouchGateAfter(kCelebrationGate);
-    celebration = item_panel::celebrate(*this, canvas(358, 560), {sx, sy}, 5);
+    item_panel::celebrate(*this, canvas(358, 560), {sx, sy}, 5);
 }
 
 void Makeup_screen_playarea::place(eng::Node* node, eng::Vec2 canvasPoint) {
