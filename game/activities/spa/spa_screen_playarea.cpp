@@ -118,13 +118,12 @@ bool spa_screen_playarea::init() {
     if (!Screen::init()) return false;
     openTouchGate();
     setKeypadEnabled(true);
-    touch_delay = 1.0f;
     tool_needto_use = 1;
     storeCanvas();
 
     addFace();
     addToolsInHand();
-    TOOL_PANEL(1.0f);
+    TOOL_PANEL();
 
     game_state.g_spa_setting_panel = addChild(Setting_Playarea::create(), kSettingsPanelZ);
 
@@ -156,13 +155,13 @@ eng::ParticleSystem* spa_screen_playarea::addEffect(const std::string& name, con
 
 void spa_screen_playarea::addFace() {
     const eng::Vec2 one{1, 1};
-    background = addSprite("background", "spa_I Pad Size.png", canvas(384, 512), one, 0);
-    character = addSprite("character", "makeup_Character.png", canvas(397.977f, 493.031f), one, 0);
+    addSprite("background", "spa_I Pad Size.png", canvas(384, 512), one, 0);
+    addSprite("character", "makeup_Character.png", canvas(397.977f, 493.031f), one, 0);
     character_overlay = addSprite("character_overlay", "character1.png", canvas(397.977f, 493.031f), one, 0);
     character_overlay->setVisible(false);
-    head_towel = addSprite("head_towel", "Towel.png", canvas(384, 830.508f), one, 0);
-    panel_backdrop = addSprite("panel_backdrop", "Penal.png", canvas(384, 60), {1, 1.3f}, 0);
-    panel_backdrop_2 = addSprite("panel_backdrop_2", "Penal.png", canvas(384.998f, 180.484f), one, 0);
+    addSprite("head_towel", "Towel.png", canvas(384, 830.508f), one, 0);
+    addSprite("panel_backdrop", "Penal.png", canvas(384, 60), {1, 1.3f}, 0);
+    addSprite("panel_backdrop_2", "Penal.png", canvas(384.998f, 180.484f), one, 0);
     dirt_mask = addSprite("dirt_mask", "Face-Dirty-Mask.png", canvas(382.003f, 621.82f), one, 0);
     for (std::size_t i = 0; i < brow_hairs.size(); ++i) {
         const BrowHair& hair = kBrowHairs[i];
@@ -237,7 +236,7 @@ void spa_screen_playarea::addToolsInHand() {
 }
 
 // The panel is a transparent strip five screens long; only its tools are ever hit.
-void spa_screen_playarea::TOOL_PANEL(float) {
+void spa_screen_playarea::TOOL_PANEL() {
     auto layer = eng::ColorLayer::create({0, 0, 0, 0});
     layer->setName("tool_panel");
     layer->setContentSize({5 * sx, H / 300});
@@ -261,8 +260,7 @@ void spa_screen_playarea::TOOL_PANEL(float) {
 
 void spa_screen_playarea::complition_particle() {
     playSound("Particle_sound.mp3");
-    if (auto* effect = addEffect("finish_effect", "attrection_star.plist", canvas(384, 600), 0))
-        finish_effect = effect;
+    addEffect("finish_effect", "attrection_star.plist", canvas(384, 600), 0);
 }
 
 void spa_screen_playarea::settouchenable_true(float) {

@@ -24,15 +24,14 @@ class spa_screen_playarea : public Screen {
     bool init() override;
     const char* className() const override { return "spa_screen_playarea"; }
 
-    // Builds the tool panel with its fifteen tools; the argument is not used.
-    void TOOL_PANEL(float dt);
+    // Builds the tool panel with its fifteen tools.
+    void TOOL_PANEL();
     // Step celebration: a chime and stars swirling in to the face.
     void complition_particle();
     // One-shot timer targets: touch comes back after a pause.
     void settouchenable_true(float dt);
-    // One-shot timer targets of the cucumber steps: the right slice next, then both slices off.
-    void cucumber_method(float dt);
-    void cucumber_method2(float dt);
+    // The one-shot timer of a cucumber step: the slice has rested, the next step comes.
+    void sliceRested(int step);
 
     // What the treatment has reached, for the scene's readers (tests, the desktop's notes).
     int toolNeedToUse() const { return tool_needto_use; }
@@ -75,6 +74,8 @@ class spa_screen_playarea : public Screen {
     void tweezers(int step, eng::Vec2 f);
     void steamer(int step, eng::Vec2 f);
     void followTool(int step, eng::Vec2 f);
+    // The tool's loop sound, once a pick-up, the first time the tool works.
+    void startLoop(const char* file, bool stopOthers);
     void parkTool(int step, float markerDrop);
     void finishStep(int step);
     eng::ParticleSystem* sprayOf(int step) const;
@@ -86,10 +87,6 @@ class spa_screen_playarea : public Screen {
     void putDown(int step);
     bool isDone(int step) const;
 
-    eng::Sprite* background = nullptr;
-    eng::ParticleSystem* finish_effect = nullptr;
-    eng::Sprite* character = nullptr;
-    eng::Sprite* head_towel = nullptr;
     eng::Sprite* character_overlay = nullptr;
     eng::Sprite* dirt_mask = nullptr;
     std::array<eng::Sprite*, 7> pimples{};      // 1 to 6
@@ -97,13 +94,10 @@ class spa_screen_playarea : public Screen {
     int panel_page = 0;
     eng::Sprite* next_button = nullptr;
     eng::Sprite* back_button = nullptr;
-    eng::Sprite* panel_backdrop_2 = nullptr;
-    eng::Sprite* panel_backdrop = nullptr;
     std::array<eng::Sprite*, 6> brow_hairs{};  // left 1, 2, 3, right 1, 2, 3
     eng::Sprite* face_mask = nullptr;
     int loop_sound_state = 1;
     std::array<eng::Sprite*, 11> water_drops{};  // 1 to 10
-    eng::ParticleSystem* eyebrow_effect = nullptr;
     eng::ParticleSystem* steam = nullptr;
     eng::Sprite* plate = nullptr;
     eng::Sprite* eye_cucumber_left = nullptr;
@@ -113,7 +107,6 @@ class spa_screen_playarea : public Screen {
     eng::ColorLayer* tool_panel = nullptr;
     int tool_needto_use = 0;
     int tool_using = 0;
-    float touch_delay = 0;
 
     Sprites panel_tool{};
     Sprites use_tool{};

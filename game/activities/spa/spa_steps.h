@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/geometry.h"
@@ -11,6 +12,7 @@ namespace spa {
 inline constexpr int kSteps = 15;
 inline constexpr int kFinished = 16;  // tool_needto_use once the treatment is done
 inline constexpr int kNoTool = 500;   // tool_using with no tool in hand
+inline constexpr std::uint8_t kOpaque = 255;
 
 // How a tool works on the face; each family's rule is written once (spa_tool_families.cpp).
 enum class Family { Cream, Shower, Towel, Cucumber, Remover, Tweezers, Steamer };
@@ -71,6 +73,11 @@ struct Step {
     int pulsesStep;    // step whose panel tool starts its hint pulse; 0: none
     float touchPause;  // seconds until touch comes back; 0: no pause
     UpFinish up;       // finished on touch-up
+    // A cucumber slice rests on its eye this long before its timer (named here) hands on; finishSound,
+    // celebrates and pulsesStep then say what the timer adds.
+    float restSeconds = 0;
+    const char* restTimer = nullptr;
+    bool takesSlicesOff = false;  // the last slice's timer takes both slices off the face
 };
 
 // Index 0 is unused so that a step's number is its index.

@@ -13,6 +13,7 @@
 #include "game/screens/setting_playarea.h"
 
 using spa::Family;
+using spa::kOpaque;
 using spa::step;
 
 namespace {
@@ -31,7 +32,6 @@ bool allScaled(const Nodes& nodes, std::size_t from, float scale) {
                        [scale](const eng::Node* n) { return scaleIs(n, scale); });
 }
 
-constexpr std::uint8_t kOpaque = 255;
 constexpr int kCreamPerMove = 2;
 constexpr int kCreamDoneAbove = 239;
 constexpr int kWashPerMove = 2;
@@ -44,12 +44,6 @@ constexpr float kSteamWaits[] = {0.2f, 0.5f, 1, 1.4f, 1.6f, 1.8f, 2.2f, 2.6f, 2.
 // Left 1 and right 1 lie at the brows' outer ends, where the queen does not wince.
 constexpr bool kHairMakesWince[] = {false, true, true, false, true, true};
 constexpr eng::Vec2 kOutOfSight{2000, 2000};  // points
-
-struct CucumberTimer {
-    const char* key;
-    float delay;
-    void (spa_screen_playarea::*fire)(float);
-};
 
 }  // namespace
 
@@ -114,10 +108,7 @@ void spa_screen_playarea::cream(int s, eng::Vec2 f) {
     eng::Sprite* mask = targetOf(s);
     if (!touches(marker[s], mask)) return;
     character_overlay->setVisible(true);
-    if (loop_sound_state == 1) {
-        loop_sound_state = 2;
-        playLoopingSound("Cream_playing.mp3");
-    }
+    startLoop("Cream_playing.mp3", false);
     if (mask->opacity() != kOpaque) {
         eng::log("intersects....");
         const int raised = std::min(mask->opacity() + kCreamPerMove, int{kOpaque});
@@ -136,11 +127,7 @@ void spa_screen_playarea::cream(int s, eng::Vec2 f) {
 void spa_screen_playarea::shower(int s, eng::Vec2 f) {
     const spa::Step& tool = step(s);
     followTool(s, f);
-    if (loop_sound_state == 1) {
-        loop_sound_state = 2;
-        stopAllSounds();
-        playLoopingSound("shower.mp3");
-    }
+    startLoop("shower.mp3", true);
     eng::Sprite* mask = targetOf(s);
     const eng::Node* grower = tool.toolGrowsDrops ? use_tool[s] : marker[s];
     for (int i = 1; i <= 10; ++i) {
@@ -171,11 +158,7 @@ void spa_screen_playarea::shower(int s, eng::Vec2 f) {
 
 void spa_screen_playarea::towel(int s, eng::Vec2 f) {
     followTool(s, f);
-    if (loop_sound_state == 1) {
-        loop_sound_state = 2;
-        stopAllSounds();
-        playLoopingSound("towel_playing.mp3");
-    }
+    startLoop("towel_playing.mp3", true);
     for (int i = 1; i <= 10; ++i) {
         if (!touches(use_tool[s], water_drops[i])) continue;
         character_overlay->setVisible(true);
@@ -186,9 +169,6 @@ void spa_screen_playarea::towel(int s, eng::Vec2 f) {
 
 // A slice brought over its eye stays there; its timer moves the treatment on.
 void spa_screen_playarea::cucumber(int s, eng::Vec2 f) {
-    static constexpr CucumberTimer kTimers[] = {
-        {"cucumber_method", 1, &spa_screen_playarea::cucumber_method},
-        {"cucumber_method2", 2, &spa_screen_playarea::cucumber_method2}};
     followTool(s, f);
     eng::Sprite* eye = targetOf(s);
     if (!touches(use_tool[s], eye)) return;
@@ -196,9 +176,9 @@ void spa_screen_playarea::cucumber(int s, eng::Vec2 f) {
     use_tool[s]->setPosition(kOutOfSight);
     eye->setVisible(true);
     tool_using = spa::kNoTool;
-    touchPause(touch_delay);
-    const CucumberTimer& timer = kTimers[s == 7 ? 0 : 1];
-    scheduleOnce(timer.key, timer.delay, [this, fire = timer.fire](float dt) { (this->*fire)(dt); });
+    const spa::Step& tool = step(s);
+    touchPause(tool.touchPause);
+    scheduleOnce(tool.restTimer, tool.restSeconds, [this, s](float) { sliceRested(s); });
 }
 
 // The first pimple or mark under the tip shrinks away; one per move.
@@ -223,8 +203,7 @@ void spa_screen_playarea::tweezers(int s, eng::Vec2 f) {
         if (kHairMakesWince[i]) character_overlay->setVisible(true);
         stopAllSounds();
         brow_hairs[i]->setScale(0);
-        if (auto* puff = addEffect("eyebrow_effect", "eyebrow.plist", marker[s]->position(), 0))
-            eyebrow_effect = puff;
+        addEffect("eyebrow_effect", "eyebrow.plist", marker[s]->position(), 0);
     }
     if (hairsGone()) {
         use_tool[s]->stopAllActions();
@@ -237,14 +216,18 @@ void spa_screen_playarea::tweezers(int s, eng::Vec2 f) {
 // move however often the steamer moves.
 void spa_screen_playarea::steamer(int s, eng::Vec2 f) {
     followTool(s, f);
-    if (loop_sound_state == 1) {
-        loop_sound_state = 2;
-        playLoopingSound("steam_playing.mp3");
-    }
+    startLoop("steam_playing.mp3", false);
     for (int i = 1; i <= 10; ++i)
         water_drops[i]->runAction(eng::sequence(eng::DelayTime::create(kSteamWaits[i - 1]),
                                                 GrowTo::create(kDropGrows, (sx + sy) / 2)));
     if (allDrops(1)) finishStep(s);
+}
+
+void spa_screen_playarea::startLoop(const char* file, bool stopOthers) {
+    if (loop_sound_state != 1) return;
+    loop_sound_state = 2;
+    if (stopOthers) stopAllSounds();
+    playLoopingSound(file);
 }
 
 // The common end of a step finished while dragging; the step's row says what it adds.

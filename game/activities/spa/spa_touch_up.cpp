@@ -69,7 +69,7 @@ void spa_screen_playarea::putDown(int s) {
 bool spa_screen_playarea::isDone(int s) const {
     switch (step(s).family) {
         case Family::Cream:
-            return targetOf(s)->opacity() == 255;
+            return targetOf(s)->opacity() == spa::kOpaque;
         case Family::Shower:
             return targetOf(s) ? targetOf(s)->opacity() == 0 : allDrops(1);
         case Family::Towel:
@@ -86,24 +86,21 @@ bool spa_screen_playarea::isDone(int s) const {
     return false;
 }
 
-// The left slice rests on its eye for a second; then the right slice is next.
-void spa_screen_playarea::cucumber_method(float) {
-    tool_needto_use = 8;
+// The slice has rested on its eye: its step's row says what the timer adds; the last slice's takes
+// both slices off the face for good.
+void spa_screen_playarea::sliceRested(int s) {
+    const spa::Step& tool = step(s);
+    tool_needto_use = s + 1;
     character_overlay->setVisible(false);
-    panel_tool[7]->setPosition(kOutOfSight);
-    hintPulse(8);
-}
-
-// Both slices have rested; they leave the face for good and the shower comes next.
-void spa_screen_playarea::cucumber_method2(float) {
-    tool_needto_use = 9;
-    character_overlay->setVisible(false);
-    playSound("cool.mp3");
-    use_tool[8]->setVisible(false);
-    eye_cucumber_right->setVisible(false);
-    use_tool[7]->setVisible(false);
-    eye_cucumber_left->setVisible(false);
-    panel_tool[8]->setPosition(kOutOfSight);
-    complition_particle();
-    touchPause(kSlicesOffPause);
+    if (tool.finishSound) playSound(tool.finishSound);
+    if (tool.pulsesStep) hintPulse(tool.pulsesStep);
+    panel_tool[s]->setPosition(kOutOfSight);
+    if (tool.takesSlicesOff) {
+        for (int slice = 1; slice <= spa::kSteps; ++slice)
+            if (step(slice).family == Family::Cucumber) use_tool[slice]->setVisible(false);
+        eye_cucumber_left->setVisible(false);
+        eye_cucumber_right->setVisible(false);
+    }
+    if (tool.celebrates) complition_particle();
+    if (tool.takesSlicesOff) touchPause(kSlicesOffPause);
 }
