@@ -21,10 +21,11 @@ else
     echo "format: git is not installed; checking the C++ files of the source folders"
   fi
   folders=()
-  for d in android bench desktop engine game tests tools; do [ -d "$d" ] && folders+=("$d"); done
+  for d in android bench desktop engine game tests tools web; do [ -d "$d" ] && folders+=("$d"); done
   if [ ${#folders[@]} -gt 0 ]; then
-    # Build outputs (an Android build's folders, hidden caches) are not sources.
-    mapfile -t files < <(find "${folders[@]}" \( -type d \( -name build -o -name '.*' \) -prune \) -o \
+    # Build outputs (an Android build's folders, hidden caches) and npm's packages are not sources.
+    mapfile -t files < <(find "${folders[@]}" \
+      \( -type d \( -name build -o -name node_modules -o -name '.*' \) -prune \) -o \
       -type f \( -name '*.cpp' -o -name '*.h' \) -print | LC_ALL=C sort)
   fi
 fi
