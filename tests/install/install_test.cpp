@@ -18,19 +18,15 @@
 namespace fs = std::filesystem;
 using desktoptest::lines;
 using desktoptest::readFile;
+using desktoptest::RunResult;
 using desktoptest::TempDir;
 
 namespace {
 
-struct Ran {
-    int exitCode = -1;
-    std::string out, err;
-};
-
 // Runs a program (its full path first) with the given "NAME=value" variables, waiting for its end.
-Ran run(const std::vector<std::string>& command, const std::vector<std::string>& environment = {}) {
+RunResult run(const std::vector<std::string>& command, const std::vector<std::string>& environment = {}) {
     TempDir io;
-    Ran r;
+    RunResult r;
     if (const pid_t pid =
             childprocess::spawn(command, environment, (io / "out").string(), (io / "err").string()))
         r.exitCode = childprocess::waitExit(pid);
@@ -52,7 +48,7 @@ struct Installed {
     fs::path prefix = dir / "moved";
 
     Installed() {
-        const Ran r =
+        const RunResult r =
             run({QUILLORA_CMAKE, "--install", QUILLORA_BUILD_DIR, "--prefix", (dir / "prefix").string()});
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         fs::rename(dir / "prefix", prefix);
@@ -97,7 +93,8 @@ std::size_t colours(const fs::path& png) {
 TEST(InstalledGame, PlaysTheDemoFromAMovedPrefixWithEveryImageAndNoBuildTree) {
     const Installed installed;
     const fs::path demo = installed.dir / "demo";
-    const Ran r = run(awayFromTheBuildTree({installed.program(), "--headless", "--out", demo.string()}));
+    const RunResult r =
+        run(awayFromTheBuildTree({installed.program(), "--headless", "--out", demo.string()}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "") << "no warning, no missing image";
     for (const std::string& l : lines(readFile(demo / "trace.jsonl")))
@@ -118,7 +115,7 @@ TEST(InstalledGame, WithoutItsFilesItSaysWhereItLookedInOneLineAndFails) {
     const fs::path share = installed.prefix / "share" / "quillora";
     fs::rename(share, installed.dir / "elsewhere");
     const fs::path demo = installed.dir / "demo";
-    const Ran missing =
+    const RunResult missing =
         run(awayFromTheBuildTree({installed.program(), "--headless", "--out", demo.string()}));
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, "quillora: no game assets found in " + share.string() + " or " +
@@ -129,14 +126,14 @@ TEST(InstalledGame, WithoutItsFilesItSaysWhereItLookedInOneLineAndFails) {
     // A folder named by hand that is not the asset build's.
     const fs::path empty = installed.dir / "empty";
     fs::create_directories(empty);
-    const Ran given =
+    const RunResult given =
         run({installed.program(), "--headless", "--out", demo.string(), "--assets", empty.string()});
     EXPECT_EQ(given.exitCode, 1);
     EXPECT_EQ(given.err, "quillora: no game assets in " + empty.string() +
                              " (no Play-Button.png): --assets needs the folder the asset build writes\n");
     // Named by hand, the moved files play.
-    const Ran found = run({installed.program(), "--headless", "--engine-demo", "--frames", "2", "--assets",
-                           (installed.dir / "elsewhere").string()});
+    const RunResult found = run({installed.program(), "--headless", "--engine-demo", "--frames", "2",
+                                 "--assets", (installed.dir / "elsewhere").string()});
     EXPECT_EQ(found.exitCode, 0) << found.err;
 }
 
@@ -153,8 +150,9 @@ std::pair<int, int> pngSize(const fs::path& png) {
 
 TEST(DebianPackage, HoldsTheProgramItsFilesTheMenuEntryIconsDescriptionAndManualPage) {
     TempDir dir;
-    const Ran made = run({QUILLORA_CPACK, "-G", "DEB", "--config",
-                          std::string(QUILLORA_BUILD_DIR) + "/CPackConfig.cmake", "-B", dir.path().string()});
+    const RunResult made =
+        run({QUILLORA_CPACK, "-G", "DEB", "--config", std::string(QUILLORA_BUILD_DIR) + "/CPackConfig.cmake",
+             "-B", dir.path().string()});
     ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
     fs::path deb;
     for (const auto& entry : fs::directory_iterator(dir.path()))
@@ -163,13 +161,13 @@ TEST(DebianPackage, HoldsTheProgramItsFilesTheMenuEntryIconsDescriptionAndManual
     EXPECT_EQ(deb.filename().string().rfind("quillora_", 0), 0u) << deb;
 
     const std::string dpkgDeb = tool("dpkg-deb");
-    const Ran depends = run({dpkgDeb, "--field", deb.string(), "Depends"});
+    const RunResult depends = run({dpkgDeb, "--field", deb.string(), "Depends"});
     for (const char* library : {"libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-mixer-2.0-0",
                                 "libsdl2-ttf-2.0-0", "libsqlite3-0", "libpugixml1v5", "libc6"})
         EXPECT_NE(depends.out.find(library), std::string::npos) << library << " in " << depends.out;
     EXPECT_EQ(run({dpkgDeb, "--field", deb.string(), "Section"}).out, "games\n");
 
-    const Ran listed = run({dpkgDeb, "--contents", deb.string()});
+    const RunResult listed = run({dpkgDeb, "--contents", deb.string()});
     std::set<std::string> files;
     for (const std::string& l : lines(listed.out))
         if (const auto at = l.find(" ./"); at != std::string::npos) files.insert(l.substr(at + 2));
@@ -200,7 +198,7 @@ TEST(DebianPackage, HoldsTheProgramItsFilesTheMenuEntryIconsDescriptionAndManual
 }
 
 TEST(ManualPage, DescribesEveryFlagTheProgramKnows) {
-    const Ran help = run({QUILLORA_BINARY, "--help"});
+    const RunResult help = run({QUILLORA_BINARY, "--help"});
     ASSERT_EQ(help.exitCode, 0);
     const std::string page = readFile(QUILLORA_MANUAL_PAGE);
     std::size_t flags = 0;
