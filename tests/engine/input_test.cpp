@@ -257,6 +257,7 @@ TEST_F(Input, ALetterboxedViewCentresTheCanvasAndTouchesFollowIt) {
         {{768, 1024}, {0, 0, 768, 1024}, {384, 824}},                 // the canvas's own shape: no bars
         {{641, 480}, {140, 0, 360, 480}, {320, 386.25f}},             // odd sizes round to whole pixels
         {{1000, 1001}, {124, 0, 751, 1001}, {499.5f, 805.4921875f}},  // 750.75 pixels wide: 751
+        {{600, 1001}, {0, 100, 600, 800}, {300, 743.75f}},            // 201 rows of bars: the odd one below
     };
     addTouchLayer(*scene, "screen");
     for (const Case& c : cases) {
