@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -67,7 +68,11 @@ bool soundOutputReachable() {
 
 bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    // SDL's dummy driver sleeps a buffer's length at a time, and closing it waits for that sleep: a
+    // short buffer lets a headless run end at once. Nothing is heard, so nothing can crackle.
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    const int samples = driver && std::string_view(driver) == "dummy" ? 128 : 1024;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, samples) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
