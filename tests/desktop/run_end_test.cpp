@@ -1,6 +1,7 @@
 // Every way a run can be asked to end from outside ends it as a closed window does: the dump and the
 // trace written, exit code 0, nothing left behind. A signal while a question is up in a message box,
 // SIGHUP, and the window destroyed or its connection closed by another X client.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -48,12 +49,21 @@ int exitOf(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The start of a file of /proc: a process that ends while it is read makes a stream throw.
+std::string procText(const fs::path& path) {
+    char buffer[512];
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    close(fd);
+    return n > 0 ? std::string(buffer, std::size_t(n)) : std::string();
+}
+
 // A process that runs (a zombie no longer shows anything).
 bool alive(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+    const std::string stat = procText("/proc/" + std::to_string(pid) + "/stat");
+    const auto end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
 }
 
 std::set<pid_t> childrenOf(pid_t parent) {
@@ -62,12 +72,12 @@ std::set<pid_t> childrenOf(pid_t parent) {
     for (const auto& entry : fs::directory_iterator("/proc", ec)) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string stat = readFile(entry.path() / "stat");
-        const auto close = stat.rfind(')');
+        const std::string stat = procText(entry.path() / "stat");
+        const auto end = stat.rfind(')');
         long ppid = 0;
         char state = 0;
-        if (close != std::string::npos &&
-            std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == parent)
+        if (end != std::string::npos && std::sscanf(stat.c_str() + end + 1, " %c %ld", &state, &ppid) == 2 &&
+            ppid == parent)
             out.insert(pid_t(std::stol(name)));
     }
     return out;

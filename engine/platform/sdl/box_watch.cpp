@@ -1,16 +1,28 @@
 #include "engine/platform/sdl/box_watch.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace eng {
 
 namespace {
+
+// The start of a small file of /proc, read with plain system calls: a process that ends while it is
+// read makes the read fail (ESRCH), which a stream would throw.
+std::string procText(const std::string& path) {
+    char buffer[512];
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    return n > 0 ? std::string(buffer, std::size_t(n)) : std::string();
+}
 
 // The processes whose parent is this one, from /proc (the name in a stat line may hold spaces and
 // parentheses: the fields after its last ')' are read).
@@ -21,8 +33,7 @@ std::set<pid_t> children() {
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string stat = procText(entry.path() / "stat");
         const auto close = stat.rfind(')');
         if (close == std::string::npos) continue;
         char state = 0;

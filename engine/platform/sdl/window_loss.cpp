@@ -5,7 +5,10 @@
 
 #include <atomic>
 
-#if defined(QUILLORA_X11)
+// Only an SDL built with its X11 driver names the X window (a phone's SDL, or one built from source
+// without X, has none).
+#if defined(QUILLORA_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#define QUILLORA_WATCH_X11
 #include <X11/Xlib.h>
 #endif
 
@@ -15,7 +18,7 @@ namespace {
 
 std::atomic<bool> lost{false};
 
-#if defined(QUILLORA_X11)
+#if defined(QUILLORA_WATCH_X11)
 std::atomic<unsigned long> watched{0};
 std::atomic<bool> suspect{false};
 Display* watchedDisplay = nullptr;
@@ -47,7 +50,7 @@ void onConnectionLost(Display*, void*) {
 }  // namespace
 
 void catchWindowLoss(SDL_Window* window) {
-#if defined(QUILLORA_X11)
+#if defined(QUILLORA_WATCH_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
@@ -63,7 +66,7 @@ void catchWindowLoss(SDL_Window* window) {
 }
 
 bool windowLost() {
-#if defined(QUILLORA_X11)
+#if defined(QUILLORA_WATCH_X11)
     if (suspect.exchange(false) && !lost) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(watchedDisplay, watched, &attributes) == 0) lost = true;
