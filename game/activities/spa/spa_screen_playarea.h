@@ -5,6 +5,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
+#include "game/activities/spa/numbered.h"
 #include "game/activities/spa/spa_steps.h"
 #include "game/app/screen.h"
 
@@ -46,7 +47,8 @@ class spa_screen_playarea : public Screen {
     void onBackKey() override;
 
   private:
-    using Sprites = std::array<eng::Sprite*, spa::kSteps + 1>;  // by step, index 0 unused
+    using Sprites = spa::Numbered<eng::Sprite*, spa::kSteps>;  // by step
+    using Spots = spa::Numbered<eng::Sprite*, 6>;
 
     // Building, in the order of adding.
     void addFace();
@@ -79,7 +81,7 @@ class spa_screen_playarea : public Screen {
     void parkTool(int step, float markerDrop);
     void finishStep(int step);
     eng::ParticleSystem* sprayOf(int step) const;
-    const std::array<eng::Sprite*, 7>& spotsOf(int step) const;
+    const Spots& spotsOf(int step) const;
     bool allDrops(float scale) const;
     bool spotsGone(int step) const;
     bool hairsGone() const;
@@ -89,15 +91,15 @@ class spa_screen_playarea : public Screen {
 
     eng::Sprite* character_overlay = nullptr;
     eng::Sprite* dirt_mask = nullptr;
-    std::array<eng::Sprite*, 7> pimples{};      // 1 to 6
-    std::array<eng::Sprite*, 7> pimple_dots{};  // 1 to 6
+    Spots pimples;
+    Spots pimple_dots;
     int panel_page = 0;
     eng::Sprite* next_button = nullptr;
     eng::Sprite* back_button = nullptr;
     std::array<eng::Sprite*, 6> brow_hairs{};  // left 1, 2, 3, right 1, 2, 3
     eng::Sprite* face_mask = nullptr;
     int loop_sound_state = 1;
-    std::array<eng::Sprite*, 11> water_drops{};  // 1 to 10
+    spa::Numbered<eng::Sprite*, 10> water_drops;
     eng::ParticleSystem* steam = nullptr;
     eng::Sprite* plate = nullptr;
     eng::Sprite* eye_cucumber_left = nullptr;
@@ -108,8 +110,8 @@ class spa_screen_playarea : public Screen {
     int tool_needto_use = 0;
     int tool_using = 0;
 
-    Sprites panel_tool{};
-    Sprites use_tool{};
-    Sprites marker{};
-    std::array<eng::ParticleSystem*, spa::kSteps + 1> spray{};
+    Sprites panel_tool;
+    Sprites use_tool;
+    Sprites marker;
+    spa::Numbered<eng::ParticleSystem*, spa::kSteps> spray;
 };

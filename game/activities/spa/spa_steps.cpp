@@ -25,8 +25,7 @@ constexpr UpFinish kUpShower{"cool.mp3", false, true, 0};
 }  // namespace
 
 // clang-format off
-const std::array<Step, kSteps + 1> kTreatment{{
-    {},
+const std::array<Step, kSteps> kTreatment{{
     // 1: the first cream
     {.family = Family::Cream, .panelImage = "Face Mask Cream .png", .useImage = "Cream Applier.png",
      .marker = true, .spray = false, .target = Target::FaceMask, .page = 1,

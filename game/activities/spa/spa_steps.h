@@ -80,11 +80,11 @@ struct Step {
     bool takesSlicesOff = false;  // the last slice's timer takes both slices off the face
 };
 
-// Index 0 is unused so that a step's number is its index.
-extern const std::array<Step, kSteps + 1> kTreatment;
+// Step s is kTreatment[s - 1].
+extern const std::array<Step, kSteps> kTreatment;
 
 inline const Step& step(int s) {
-    return kTreatment[static_cast<std::size_t>(s)];
+    return kTreatment[static_cast<std::size_t>(s - 1)];
 }
 
 // The next step's tool lies on another page of the panel.

@@ -27,9 +27,8 @@ bool scaleIs(const eng::Node* node, float scale) {
 }
 
 template <class Nodes>
-bool allScaled(const Nodes& nodes, std::size_t from, float scale) {
-    return std::all_of(nodes.begin() + static_cast<std::ptrdiff_t>(from), nodes.end(),
-                       [scale](const eng::Node* n) { return scaleIs(n, scale); });
+bool allScaled(const Nodes& nodes, float scale) {
+    return std::all_of(nodes.begin(), nodes.end(), [scale](const eng::Node* n) { return scaleIs(n, scale); });
 }
 
 constexpr int kCreamPerMove = 2;
@@ -48,20 +47,20 @@ constexpr eng::Vec2 kOutOfSight{2000, 2000};  // points
 }  // namespace
 
 bool spa_screen_playarea::allDrops(float scale) const {
-    return allScaled(water_drops, 1, scale);
+    return allScaled(water_drops, scale);
 }
 
 // The pimples (step 11) or the marks under them (step 12).
-const std::array<eng::Sprite*, 7>& spa_screen_playarea::spotsOf(int s) const {
+const spa_screen_playarea::Spots& spa_screen_playarea::spotsOf(int s) const {
     return step(s).target == spa::Target::Pimples ? pimples : pimple_dots;
 }
 
 bool spa_screen_playarea::spotsGone(int s) const {
-    return allScaled(spotsOf(s), 1, 0);
+    return allScaled(spotsOf(s), 0);
 }
 
 bool spa_screen_playarea::hairsGone() const {
-    return allScaled(brow_hairs, 0, 0);
+    return allScaled(brow_hairs, 0);
 }
 
 void spa_screen_playarea::onTouchMoved(const eng::Touch& touch) {
