@@ -1,5 +1,8 @@
 #include "web/web_game.h"
 
+#include <GLES2/gl2.h>
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cctype>
 #include <iostream>
@@ -229,20 +232,39 @@ std::string WebGame::play(const std::string& lines) {
         if (!parsed.error.empty()) error = "line " + std::to_string(number) + ": " + parsed.error;
         if (parsed.command) commands.push_back(*parsed.command);
     }
+    // With the stats setting every frame is also drawn, and its update and its drawing (until the
+    // browser has drawn it) are timed.
+    std::string update, drawing;
+    desktop::ScriptRunner::FrameStep step;
+    if (!pageSetting("stats").empty())
+        step = [&](float dt) {
+            const double start = emscripten_get_now();
+            stage_->runFrame(dt);
+            const double updated = emscripten_get_now();
+            draw();
+            glFinish();
+            const double drawn = emscripten_get_now();
+            update += (update.empty() ? "" : ",") + std::to_string(updated - start);
+            drawing += (drawing.empty() ? "" : ",") + std::to_string(drawn - updated);
+        };
     if (error.empty()) {
         // A shot shows the frame on the canvas, where the page's test takes its picture.
-        desktop::ScriptRunner runner(*stage_, {[this](const std::string&) { return draw(), true; },
-                                               [&](const std::string& name) {
-                                                   eng::Scene* scene = stage_->runningScene();
-                                                   dumps[name] = scene ? eng::dumpTree(*scene) : "null";
-                                                   return true;
-                                               }});
+        desktop::ScriptRunner runner(*stage_,
+                                     {[this](const std::string&) { return draw(), true; },
+                                      [&](const std::string& name) {
+                                          eng::Scene* scene = stage_->runningScene();
+                                          dumps[name] = scene ? eng::dumpTree(*scene) : "null";
+                                          return true;
+                                      }},
+                                     step);
         for (const desktop::Command& c : commands) {
             if (stage_->hasEnded() || !runner.run(c, error)) break;
         }
     }
     draw();
-    std::string json = "{\"error\":" + jsonString(error) + ",\"trace\":" + traceJson() + ",\"dumps\":{";
+    std::string json = "{\"error\":" + jsonString(error) + ",\"trace\":" + traceJson();
+    if (step) json += ",\"updateMs\":[" + update + "],\"drawMs\":[" + drawing + "]";
+    json += ",\"dumps\":{";
     bool first = true;
     for (const auto& [name, tree] : dumps) {
         json += (first ? "" : ",") + jsonString(name) + ":" + tree;

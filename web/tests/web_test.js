@@ -315,6 +315,8 @@ function site() {
   const browser = await puppeteer.launch({
     executablePath: "/usr/bin/chromium",
     headless: "new",
+    // A slow machine plays the whole visit inside one call.
+    protocolTimeout: 600000,
     args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
   });
   let failed = 0;
