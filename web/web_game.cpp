@@ -233,7 +233,7 @@ std::string WebGame::play(const std::string& lines) {
         if (parsed.command) commands.push_back(*parsed.command);
     }
     // With the stats setting every frame is also drawn, and its update and its drawing (until the
-    // browser has drawn it) are timed.
+    // browser has drawn it) are timed; the browser's clock counts in steps of 0.1 ms.
     std::string update, drawing;
     desktop::ScriptRunner::FrameStep step;
     if (!pageSetting("stats").empty())
@@ -242,7 +242,9 @@ std::string WebGame::play(const std::string& lines) {
             stage_->runFrame(dt);
             const double updated = emscripten_get_now();
             draw();
-            glFinish();
+            // Reading a pixel back waits until the browser has really drawn the frame.
+            unsigned char pixel[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
             const double drawn = emscripten_get_now();
             update += (update.empty() ? "" : ",") + std::to_string(updated - start);
             drawing += (drawing.empty() ? "" : ",") + std::to_string(drawn - updated);

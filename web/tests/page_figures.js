@@ -117,7 +117,9 @@ function nativeRun(lines) {
     const both = w.update.map((u, f) => u + w.draw[f]);
     web.push({ update: { median: rank(w.update, 0.5), p99: rank(w.update, 0.99) },
       draw: { median: rank(w.draw, 0.5), p99: rank(w.draw, 0.99) },
-      both: { median: rank(both, 0.5), p99: rank(both, 0.99) }, frames: w.update.length });
+      both: { median: rank(both, 0.5), p99: rank(both, 0.99) }, frames: w.update.length,
+      // The browser's clock counts in steps of 0.1 ms: a mean says more than a median of steps.
+      updateMean: w.update.reduce((a, b) => a + b, 0) / w.update.length });
     native.push(nativeRun(lines));
     console.log(`run ${i + 1}: page ${JSON.stringify(web[i])}, native ${JSON.stringify(native[i])}`);
   }
