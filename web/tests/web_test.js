@@ -3,7 +3,7 @@
 // saved game, a refused storage still plays, touch and mouse press play, Escape and the browser's
 // back are the back key, and no page says an error or a warning.
 //
-// node web_test.js --page DIR --native QUILLORA [--out DIR]
+// node web_test.js --page DIR --native QUILLORA [--out DIR]   (ONLY=WORDS: the tests whose names hold them)
 "use strict";
 const assert = require("node:assert/strict");
 const { spawn, execFileSync } = require("node:child_process");
