@@ -22,15 +22,6 @@ bool touches(const eng::Node* a, const eng::Node* b) {
     return a->boundingBox().intersectsRect(b->boundingBox());
 }
 
-bool scaleIs(const eng::Node* node, float scale) {
-    return node->scaleX() == scale && node->scaleY() == scale;
-}
-
-template <class Nodes>
-bool allScaled(const Nodes& nodes, float scale) {
-    return std::all_of(nodes.begin(), nodes.end(), [scale](const eng::Node* n) { return scaleIs(n, scale); });
-}
-
 constexpr int kCreamPerMove = 2;
 constexpr int kCreamDoneAbove = 239;
 constexpr int kWashPerMove = 2;
@@ -45,23 +36,6 @@ constexpr bool kHairMakesWince[] = {false, true, true, false, true, true};
 constexpr eng::Vec2 kOutOfSight{2000, 2000};  // points
 
 }  // namespace
-
-bool spa_screen_playarea::allDrops(float scale) const {
-    return allScaled(water_drops, scale);
-}
-
-// The pimples (step 11) or the marks under them (step 12).
-const spa_screen_playarea::Spots& spa_screen_playarea::spotsOf(int s) const {
-    return step(s).target == spa::Target::Pimples ? pimples : pimple_dots;
-}
-
-bool spa_screen_playarea::spotsGone(int s) const {
-    return allScaled(spotsOf(s), 0);
-}
-
-bool spa_screen_playarea::hairsGone() const {
-    return allScaled(brow_hairs, 0);
-}
 
 void spa_screen_playarea::onTouchMoved(const eng::Touch& touch) {
     const eng::Vec2 f = touch.location;
@@ -91,14 +65,6 @@ void spa_screen_playarea::onTouchMoved(const eng::Touch& touch) {
                 break;
         }
     }
-}
-
-// The tool under the finger; its marker and its spray or steam at the family's offsets.
-void spa_screen_playarea::followTool(int s, eng::Vec2 f) {
-    const spa::Step& tool = step(s);
-    use_tool[s]->setPosition(f);
-    if (tool.marker) marker[s]->setPosition(f + tool.moveMarker);
-    if (eng::ParticleSystem* follower = sprayOf(s)) follower->setPosition(f + tool.moveSpray);
 }
 
 // The cream fades in under the applier, two steps of opacity per move.

@@ -1,7 +1,6 @@
 // Touch-up: the tool of the current step is put down and the step finishes here if its work was done
 // with no move after it. The two cucumber timers end the cucumber steps.
 #include "engine/core/log.h"
-#include "engine/fx/particle_system.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/app/sound.h"
 
@@ -35,23 +34,6 @@ void spa_screen_playarea::onTouchEnded(const eng::Touch& touch) {
     Screen::onTouchEnded(touch);
 }
 
-eng::ParticleSystem* spa_screen_playarea::sprayOf(int s) const {
-    if (step(s).family == Family::Steamer) return steam;
-    return step(s).spray ? spray[s] : nullptr;
-}
-
-// The tool in hand with its marker and spray or steam goes to its park below the screen. A marker
-// with no park of its own goes where the tool went, dropped by the given points.
-void spa_screen_playarea::parkTool(int s, float markerDrop) {
-    const spa::Step& tool = step(s);
-    use_tool[s]->setPosition(spot(tool.park));
-    if (tool.marker)
-        marker[s]->setPosition(tool.markerPark ? spot(*tool.markerPark)
-                                               : use_tool[s]->position() - eng::Vec2{0, markerDrop});
-    if (eng::ParticleSystem* follower = sprayOf(s); follower && tool.sprayPark)
-        follower->setPosition(spot(*tool.sprayPark));
-}
-
 void spa_screen_playarea::putDown(int s) {
     const spa::Step& tool = step(s);
     panel_tool[s]->setPosition(spot(tool.home));
@@ -64,26 +46,6 @@ void spa_screen_playarea::putDown(int s) {
     stopAllSounds();
     parkTool(s, tool.upMarkerDrop);
     if (tool.family != Family::Steamer) character_overlay->setVisible(false);
-}
-
-bool spa_screen_playarea::isDone(int s) const {
-    switch (step(s).family) {
-        case Family::Cream:
-            return targetOf(s)->opacity() == spa::kOpaque;
-        case Family::Shower:
-            return targetOf(s) ? targetOf(s)->opacity() == 0 : allDrops(1);
-        case Family::Towel:
-            return allDrops(0);
-        case Family::Remover:
-            return spotsGone(s);
-        case Family::Tweezers:
-            return hairsGone();
-        case Family::Steamer:
-            return allDrops(1);
-        case Family::Cucumber:
-            break;
-    }
-    return false;
 }
 
 // The slice has rested on its eye: its step's row says what the timer adds; the last slice's takes
