@@ -161,7 +161,7 @@ SDL_FRect SdlRenderer::toTarget(float x, float y, float w, float h) const {
 
 // Consecutive triangles of one texture and blend mode wait here and go to SDL in one call.
 void SdlRenderer::add(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
-                      std::span<const int> indices, bool wholeImageUv, Look look) {
+                      std::span<const int> indices, Look look) {
     SDL_Texture* drawn = look.drawn;
     SDL_Texture* tex = drawn ? drawn : texture ? sdlTexture(*texture) : nullptr;
     if (!batch_.vertices.empty() && (batch_.texture != tex || batch_.blend != blend ||
@@ -182,19 +182,7 @@ void SdlRenderer::add(const Texture* texture, BlendMode blend, std::span<const V
         batch_.nearest = look.nearest;
     }
     const int base = int(batch_.vertices.size());
-    // Triangles give texture coordinates of the whole image; a cropped one's are mapped onto its
-    // stored pixels (quads come mapped already).
-    const Rect stored = texture ? texture->storedRect() : Rect();
-    const bool remap =
-        wholeImageUv && texture &&
-        (stored.size.width != float(texture->width) || stored.size.height != float(texture->height));
-    for (const Vertex& v : vertices) {
-        batch_.vertices.push_back(toTarget(v));
-        if (!remap) continue;
-        SDL_FPoint& uv = batch_.vertices.back().tex_coord;
-        uv.x = (v.uv.x * float(texture->width) - stored.minX()) / stored.size.width;
-        uv.y = (v.uv.y * float(texture->height) - stored.minY()) / stored.size.height;
-    }
+    for (const Vertex& v : vertices) batch_.vertices.push_back(toTarget(v));
     for (int i : indices) batch_.indices.push_back(base + i);
 }
 
@@ -368,7 +356,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
     look.opaque = tex == sdlTexture(texture) && texture.opaque && tint.a == 255 && blend == BlendMode::Normal;
     // The software renderer's triangles sample the nearest texel anyway.
     look.nearest = !software_ && upright && pixelForPixel(quad[0].position, quad[2].position, part.texels);
-    add(&texture, blend, quad, kQuadIndices, false, look);
+    add(&texture, blend, quad, kQuadIndices, look);
 }
 
 void SdlRenderer::fillRect(Size size, const AffineTransform& transform, Color4B color) {
@@ -388,7 +376,7 @@ void SdlRenderer::fillRect(Size size, const AffineTransform& transform, Color4B 
         {transform.apply(Vec2{size.width, size.height}), color, {}},
         {transform.apply(Vec2{0, size.height}), color, {}},
     }};
-    add(nullptr, BlendMode::Normal, quad, kQuadIndices, false, Look{});
+    add(nullptr, BlendMode::Normal, quad, kQuadIndices, Look{});
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
@@ -396,16 +384,16 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
     if (vertices.empty() || indices.empty()) return;
     for (int i : indices)
         if (i < 0 || std::size_t(i) >= vertices.size()) return;
-    if (!texture || !sdlTexture(*texture)) return add(nullptr, blend, vertices, indices, false, Look{});
-    // The software renderer samples the nearest texel: a cropped image's copy on its whole size keeps
-    // the texels the whole image gave.
-    if (software_ && texture->cropped()) {
+    if (!texture || !sdlTexture(*texture)) return add(nullptr, blend, vertices, indices, Look{});
+    // Triangles name texture coordinates of the whole image, which may lie in a cropped margin (SDL
+    // refuses coordinates outside the stored pixels): a cropped image is drawn from its copy on the
+    // whole size, which on the software renderer also keeps the nearest texels the whole image gave.
+    if (texture->cropped()) {
         if (std::shared_ptr<void> whole = wholeImage(*texture))
-            add(texture, blend, vertices, indices, false,
-                Look{static_cast<SDL_Texture*>(whole.get()), whole});
+            add(texture, blend, vertices, indices, Look{static_cast<SDL_Texture*>(whole.get()), whole});
         return;
     }
-    add(texture, blend, vertices, indices, true, Look{});
+    add(texture, blend, vertices, indices, Look{});
 }
 
 // A transition asks for canvas-sized targets; a target that nobody holds any more is handed out again

@@ -96,9 +96,8 @@ class SdlRenderer : public Renderer {
         bool nearest = false;
         bool operator==(const Look&) const = default;
     };
-    // wholeImageUv: the coordinates are the whole image's (triangles).
     void add(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
-             std::span<const int> indices, bool wholeImageUv, Look look);
+             std::span<const int> indices, Look look);
     std::shared_ptr<void> wholeImage(const Texture& texture);
     void dropWholeCopies();
     static const void* drawnKey(const Texture& texture) { return texture.handle.get(); }
