@@ -177,7 +177,9 @@ test("the visit plays as natively: the same trace and screenshots, and a reload 
 
     // The chosen language and the unlock were written; after a reload the game finds them.
     const before = await page.evaluate(() => QuilloraPage.store());
-    assert.ok(Object.keys(before).length >= 2, `the visit saved ${JSON.stringify(before)}`);
+    // The language the visit chose (4) and dress-up unlocked by the rate button (2).
+    assert.equal(before.set_language, 4, `the visit saved ${JSON.stringify(before)}`);
+    assert.equal(before.chack_lock_level, 2, `the visit saved ${JSON.stringify(before)}`);
     await saved(page);
     await page.goto(`${url}?scripted=1&seed=7`);
     await page.waitForFunction(() => window.QuilloraPage && QuilloraPage.ready, { timeout: 60000 });
