@@ -52,6 +52,9 @@ BoxWatch::BoxWatch(std::function<bool()> cancelled) : cancelled_(std::move(cance
     if (!cancelled_) return;
     before_ = children();
     thread_ = std::thread([this] { watch(); });
+    // SDL forks the box's process right after this: the thread must be done starting by then (its
+    // start takes locks a forked child would inherit held), and in its loop it takes none.
+    while (!started_) std::this_thread::yield();
 }
 
 BoxWatch::~BoxWatch() {
@@ -60,6 +63,7 @@ BoxWatch::~BoxWatch() {
 }
 
 void BoxWatch::watch() {
+    started_ = true;
     while (!done_) {
         if (cancelled_()) {
             for (pid_t child : children())

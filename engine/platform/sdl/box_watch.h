@@ -27,7 +27,7 @@ class BoxWatch {
 
     std::function<bool()> cancelled_;
     std::set<pid_t> before_;
-    std::atomic<bool> done_{false}, fired_{false};
+    std::atomic<bool> started_{false}, done_{false}, fired_{false};
     std::thread thread_;
 };
 
