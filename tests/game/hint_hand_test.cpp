@@ -142,9 +142,37 @@ TEST_F(SpaHintTest, NotWhileTouchingNorOverTheOpenSettingsPanel) {
     EXPECT_FALSE(hand(h)->isVisible()) << "a finger held down";
     h.up(384, 900);
     tapOn(h, "settings_button");
-    h.advance(8);
     ASSERT_TRUE(game_state.g_spa_setting_panel->isOpen());
-    EXPECT_FALSE(hand(h)->isVisible()) << "over the open settings panel";
+    // Folded out, the panel lies along the top; the hand still shows the cream, never over the panel.
+    const std::vector<std::string> buttons = {"settings_button", "menu_button", "sound_button",
+                                              "share_button", "more_button"};
+    bool shown = false;
+    for (int f = 0; f < 60 * 12; ++f) {
+        h.frames(1);
+        if (!hand(h)->isVisible()) continue;
+        shown = true;
+        for (const std::string& button : buttons)
+            ASSERT_FALSE(boxOnScreen(h, "hint_hand").intersectsRect(boxOnScreen(h, button))) << button;
+    }
+    EXPECT_TRUE(shown);
+}
+
+// Items at the top of the screen lie under the folded-out panel: no hand then.
+TEST(HintOverPanel, AStrokeUnderTheOpenPanelIsNotShown) {
+    resetGameState();
+    Harness h;
+    h.run(spa_screen_playarea::createScene());
+    h.frames(1);
+    const eng::Vec2 menu = boxOnScreen(h, "menu_button").origin;
+    const hint::Plan underMenu{{hint::Stroke{{menu + eng::Vec2{50, 50}}}}};
+    const hint::Plan onTheFace{{hint::Stroke{{{384, 600}}}}};
+    EXPECT_FALSE(hint::overOpenPanel(*spaScreen(h), underMenu)) << "the panel is shut";
+    tapOn(h, "settings_button");
+    h.frames(10);
+    EXPECT_TRUE(hint::overOpenPanel(*spaScreen(h), onTheFace)) << "the panel is still folding out";
+    h.advance(2);
+    EXPECT_TRUE(hint::overOpenPanel(*spaScreen(h), underMenu));
+    EXPECT_FALSE(hint::overOpenPanel(*spaScreen(h), onTheFace));
 }
 
 }  // namespace

@@ -30,6 +30,12 @@ constexpr float kPressedScale = 0.85f;
 // Where the hand comes in from, beside and below the point it presses.
 constexpr eng::Vec2 kArriveFrom{40, -50};
 
+// Where the hand's image lies with its fingertip at p.
+eng::Rect handBox(eng::Vec2 p) {
+    const float w = 100 * kScale, h = 128 * kScale;
+    return {p.x - kFingertip.x * w, p.y - kFingertip.y * h, w, h};
+}
+
 float length(const Stroke& s) {
     float total = 0;
     for (std::size_t i = 1; i < s.points.size(); ++i) {
@@ -203,6 +209,26 @@ bool settingsPanelOpen(const eng::Node& screen) {
     for (const eng::Node* child : screen.children())
         if (const auto* panel = dynamic_cast<const SettingsPanel*>(child); panel && panel->isOpen())
             return true;
+    return false;
+}
+
+bool overOpenPanel(const eng::Node& screen, const Plan& plan) {
+    for (const eng::Node* child : screen.children()) {
+        const auto* panel = dynamic_cast<const SettingsPanel*>(child);
+        if (!panel) continue;
+        for (const eng::Node* menu : panel->children()) {
+            if (moving(*menu)) return true;
+            if (!panel->isOpen()) continue;
+            for (const eng::Node* button : menu->children()) {
+                const eng::Rect box = button->boundingBox();
+                const eng::Vec2 low = screen.convertToNodeSpace(menu->convertToWorldSpace(box.origin));
+                const eng::Rect onScreen{low.x, low.y, box.size.width, box.size.height};
+                for (const Stroke& stroke : plan.strokes)
+                    for (eng::Vec2 p : stroke.points)
+                        if (handBox(p).intersectsRect(onScreen)) return true;
+            }
+        }
+    }
     return false;
 }
 

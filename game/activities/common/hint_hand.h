@@ -38,7 +38,7 @@ struct Source {
 // Seconds without progress, without a touch and with touch input on before the hand shows.
 inline constexpr float kIdleSeconds = 4.0f;
 // Canvas units a second at which the hand drags.
-inline constexpr float kDragSpeed = 260.0f;
+inline constexpr float kDragSpeed = 400.0f;
 
 // The hand itself, named "hint_hand": a sprite whose anchor is the fingertip, so its position is the
 // point it shows.
@@ -80,7 +80,10 @@ eng::Vec2 centreOnScreen(const eng::Node& screen, const eng::Node& node);
 bool onCanvas(eng::Vec2 p);
 // The node runs an action (a panel sliding, a page turning, a menu folding out): wait before pointing.
 bool moving(const eng::Node& node);
-// The screen's settings panel, folded out (or still folding): no hint is shown over it.
+// The screen's settings panel is folded out.
 bool settingsPanelOpen(const eng::Node& screen);
+// The hand would be drawn over a settings panel that is folded out or still folding, anywhere along
+// the plan: it is not shown then.
+bool overOpenPanel(const eng::Node& screen, const Plan& plan);
 
 }  // namespace hint

@@ -28,11 +28,13 @@ hint::Source itemPanelHints(eng::Node& screen, std::vector<std::string> fields) 
     }
     // Each showing taps the next one along, so a child who waits sees what else there is.
     auto plan = [&screen, thumbs, buttons, shown = std::size_t{0}]() mutable -> hint::Plan {
-        if (hint::settingsPanelOpen(screen)) return {};
         std::vector<eng::Vec2> targets = standingOnCanvas(screen, thumbs);
         if (targets.empty()) targets = standingOnCanvas(screen, buttons);
         if (targets.empty()) return {};
-        return {{hint::Stroke{{targets[shown++ % targets.size()]}}}};
+        const hint::Plan plan{{hint::Stroke{{targets[shown % targets.size()]}}}};
+        if (hint::overOpenPanel(screen, plan)) return {};
+        ++shown;
+        return plan;
     };
     // Every item put on moves the game's count of applied items on.
     return {[] { return static_cast<long>(game_state.FullScreen_ad); }, std::move(plan)};

@@ -47,7 +47,13 @@ class SpaPlanner {
     Plan plan() {
         const int s = spa_.toolNeedToUse();
         if (s == spa::kFinished) return wayOut();
-        if (s < 1 || s > spa::kSteps || hint::settingsPanelOpen(spa_)) return {};
+        if (s < 1 || s > spa::kSteps) return {};
+        Plan shown = toolPlan(s);
+        return hint::overOpenPanel(spa_, shown) ? Plan{} : shown;
+    }
+
+  private:
+    Plan toolPlan(int s) {
         eng::Node* panel = find("tool_panel");
         eng::Node* tool = find(numbered("panel_tool", s));
         if (!panel || !tool || hint::moving(*panel)) return {};
@@ -58,7 +64,6 @@ class SpaPlanner {
         return {{drag}};
     }
 
-  private:
     eng::Node* find(const std::string& name) { return spa_.findByName(name); }
     eng::Vec2 centre(const std::string& name) {
         eng::Node* node = find(name);
