@@ -1,5 +1,6 @@
 // The hint hand: a child who stops is shown what to do, and following the hand does it.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,13 @@ TEST_F(SpaHintTest, AToolOffTheScreenIsFetchedWithThePanelArrows) {
     HintDrag towel = watchHint(h, 12);
     ASSERT_FALSE(towel.points.empty());
     // Over the drops only, then the finger rests until they have dried, and lifts.
-    towel.points.resize(towel.points.size() / 2);
+    // The wipe ends on the last drop it dries; cut the drag there.
+    const eng::Vec2 last = spaCentre(h, "water_drops_4");
+    const auto onLast =
+        std::min_element(towel.points.begin(), towel.points.end(), [&](eng::Vec2 a, eng::Vec2 b) {
+            return std::hypot(a.x - last.x, a.y - last.y) < std::hypot(b.x - last.x, b.y - last.y);
+        });
+    towel.points.erase(onLast + 1, towel.points.end());
     replay(h, HintDrag{{towel.points.begin(), towel.points.end() - 1}});
     h.down(towel.points.back().x, towel.points.back().y);
     h.advance(0.8);

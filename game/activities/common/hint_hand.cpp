@@ -19,11 +19,11 @@ constexpr std::uint8_t kOpacity = 190;
 constexpr int kAboveEverything = 10000;
 
 // One loop: each stroke comes in, presses, drags and lets go; then the hand fades and rests.
-constexpr float kArrive = 0.5f;
-constexpr float kPress = 0.3f;
+constexpr float kArrive = 0.4f;
+constexpr float kPress = 0.25f;
 constexpr float kTapHold = 0.2f;
 constexpr float kRelease = 0.3f;
-constexpr float kLinger = 0.3f;
+constexpr float kLinger = 0.2f;
 constexpr float kFadeOut = 0.4f;
 constexpr float kRest = 1.0f;
 constexpr float kPressedScale = 0.85f;

@@ -26,7 +26,7 @@ constexpr const char* kHairs[] = {"brow_hairs_left_1",  "brow_hairs_left_2",  "b
 // drops or spots it started on finish growing or going.
 constexpr eng::Vec2 kBelowTheFace{384, 300};
 // How long the hand keeps moving there, in canvas units of drag.
-constexpr float kTowelRest = 220;
+constexpr float kTowelRest = 140;
 constexpr float kRemoverRest = 360;
 // The steam needs a little over 3.6 s of moves; the steamer circles the face.
 constexpr eng::Vec2 kFaceCentre{384, 640};
