@@ -19,7 +19,7 @@ namespace {
 std::string session(const TempDir& dir) {
     return "wait 11.5\ntap 384 200\nwait 2\ntap 256 831\nwait 8\ndump " + (dir / "spa.json").string() +
            "\ndrag 140 240 389 651 30\ndown 389 651\ndrag 389 651 395 655 90\nup 395 655\nwait 6\n"
-           "key back\nwait 1\ntap 603 575\nwait 8\ndump " +
+           "key back\nwait 1\ntap 603 575\nwait 6.8\ndump " +
            (dir / "makeup.json").string() + "\ntap 150 190\nwait 6\ntap 715 695\nwait 6\n";
 }
 
