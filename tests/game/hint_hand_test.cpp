@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "game/activities/common/hint_hand.h"
+#include "game/activities/dressup/dressup_playarea.h"
+#include "game/activities/makeup/makeup_screen_playarea.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/app/game_state.h"
 #include "game/screens/setting_playarea.h"
@@ -180,6 +182,45 @@ TEST(HintOverPanel, AStrokeUnderTheOpenPanelIsNotShown) {
     h.advance(2);
     EXPECT_TRUE(hint::overOpenPanel(*spaScreen(h), underMenu));
     EXPECT_FALSE(hint::overOpenPanel(*spaScreen(h), onTheFace));
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+// Makeup and dress-up: with nothing put on for a while the hand taps a category button; once the
+// panel shows, a thumbnail; doing what it showed puts an item on.
+template <class Screen>
+void itemHints(const std::vector<std::string>& buttons) {
+    resetGameState();
+    Harness h;
+    h.run(Screen::createScene());
+    h.frames(1);
+    const HintDrag category = watchHint(h, 12);
+    ASSERT_TRUE(isTap(category));
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](const std::string& button) {
+        return boxOnScreen(h, button).containsPoint(category.points.front());
+    }));
+    replay(h, category);
+    const HintDrag item = watchHint(h, 12);
+    ASSERT_TRUE(isTap(item));
+    EXPECT_NEAR(item.points.front().x, 715, 1) << "a thumbnail in the panel's column";
+    h.clearTrace();
+    replay(h, item);
+    EXPECT_TRUE(h.logged("case1") || h.logged("case2") || h.logged("case3")) << "an item went on, celebrated";
+    const auto played = h.effectsPlayed();
+    EXPECT_NE(std::find(played.begin(), played.end(), "texture_change.mp3"), played.end());
+}
+
+TEST(ItemHints, MakeupShowsACategoryThenAnItem) {
+    itemHints<Makeup_screen_playarea>({"lens_button", "eyelash_button", "eye_shadow_button"});
+}
+
+TEST(ItemHints, DressUpShowsACategoryThenAnItem) {
+    itemHints<Dressup_playarea>({"hair_button", "dress_button", "earring_button", "necklace_button",
+                                 "bracelet_button", "shoe_button"});
 }
 
 }  // namespace
