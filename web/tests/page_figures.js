@@ -26,7 +26,7 @@ const rank = (values, q) => {
 
 function serve(dir) {
   return new Promise((resolve) => {
-    const server = spawn("python3", ["-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir]);
+    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir]);
     let said = "";
     const heard = (c) => {
       said += c;

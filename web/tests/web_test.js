@@ -34,9 +34,10 @@ const comparedShots = ["03-language-popup.png", "23-spa-7-left-slice.png", "52-d
 const pageArgs = "seed=7&language=en";
 const kShotsWithin = 0.93;
 
+// -u: the server says its port on a pipe only unbuffered (else Python holds the line back).
 function serve(dir) {
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", ["-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
+    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
       { stdio: ["ignore", "pipe", "pipe"] });
     let said = "";
     const heard = (chunk) => {
