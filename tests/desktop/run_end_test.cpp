@@ -18,24 +18,18 @@
 
 #include "child_process.h"
 #include "run_program.h"
+#include "window_checks.h"
 
 namespace fs = std::filesystem;
 using childprocess::findProgram;
 using childprocess::VirtualDisplay;
+using desktoptest::eventually;
+using desktoptest::output;
 using desktoptest::readFile;
 using desktoptest::Running;
 using desktoptest::TempDir;
 
 namespace {
-
-// Waits (without judging how long it took) until the condition holds or a generous limit passes.
-bool eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 300; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
-}
 
 // The exit code (128 + signal when one ended it), or -1 when it still ran after the limit (then it is
 // killed, so a hang fails the test instead of stalling it).
@@ -79,16 +73,6 @@ std::set<pid_t> childrenOf(pid_t parent) {
         if (end != std::string::npos && std::sscanf(stat.c_str() + end + 1, " %c %ld", &state, &ppid) == 2 &&
             ppid == parent)
             out.insert(pid_t(std::stol(name)));
-    }
-    return out;
-}
-
-std::string output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
     }
     return out;
 }
