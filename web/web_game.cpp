@@ -58,23 +58,6 @@ std::string deviceLanguage() {
     return "en";
 }
 
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
 }  // namespace
 
 WebGame::WebGame() = default;
@@ -210,7 +193,7 @@ std::string WebGame::traceJson() const {
 std::string WebGame::storeJson() const {
     std::string json = "{";
     for (const auto& [key, value] : store_->entries())
-        json += (json.size() > 1 ? "," : "") + jsonString(key) + ":" + std::to_string(value);
+        json += (json.size() > 1 ? "," : "") + eng::jsonString(key) + ":" + std::to_string(value);
     return json + "}";
 }
 
@@ -264,12 +247,12 @@ std::string WebGame::play(const std::string& lines) {
         }
     }
     draw();
-    std::string json = "{\"error\":" + jsonString(error) + ",\"trace\":" + traceJson();
+    std::string json = "{\"error\":" + eng::jsonString(error) + ",\"trace\":" + traceJson();
     if (step) json += ",\"updateMs\":[" + update + "],\"drawMs\":[" + drawing + "]";
     json += ",\"dumps\":{";
     bool first = true;
     for (const auto& [name, tree] : dumps) {
-        json += (first ? "" : ",") + jsonString(name) + ":" + tree;
+        json += (first ? "" : ",") + eng::jsonString(name) + ":" + tree;
         first = false;
     }
     return json + "}}";

@@ -27,8 +27,6 @@ void Trace::removeListener(int id) {
     std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
-namespace {
-
 std::string jsonString(const std::string& s) {
     std::string out = "\"";
     for (const char ch : s) {
@@ -61,8 +59,6 @@ std::string jsonString(const std::string& s) {
     }
     return out + "\"";
 }
-
-}  // namespace
 
 std::string Trace::toJson(const TraceEvent& e) {
     return "{\"frame\":" + std::to_string(e.frame) + ",\"kind\":" + jsonString(e.kind) +

@@ -7,6 +7,9 @@
 
 namespace eng {
 
+// The text as a JSON string, quotes and escapes included.
+std::string jsonString(const std::string& s);
+
 // One observable event of a run: a log line, a sound call, a host call, a store write or a scene change.
 // The desktop writes them as JSON lines (--trace); tests read them back.
 struct TraceEvent {
