@@ -159,8 +159,17 @@ TEST_F(QuilloraWindowEnd, ASignalWhileAQuestionIsUpTakesItDownAndEndsTheRun) {
         ASSERT_GT(game, 0);
         // The box is shown by a process of its own, the game's child.
         std::set<pid_t> box;
-        ASSERT_TRUE(eventually([&] { return !(box = childrenOf(game)).empty(); }))
-            << readFile(dir / "err") << readFile(dir / "t.jsonl");
+        // A child that is gone half a second later is not the box (libdbus forks one as the window opens).
+        ASSERT_TRUE(eventually([&] {
+            const std::set<pid_t> seen = childrenOf(game);
+            if (seen.empty()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            box.clear();
+            for (pid_t p : seen)
+                if (alive(p)) box.insert(p);
+            return !box.empty();
+        })) << readFile(dir / "err")
+            << readFile(dir / "t.jsonl");
         kill(game, c.signal);
         expectEndedWithItsDump(game, c.traced);
         for (pid_t p : box) EXPECT_FALSE(alive(p)) << "the question stayed on screen in process " << p;
