@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include <unistd.h>
@@ -83,109 +84,132 @@ std::string setPath(std::string& field, const std::string& value, Want want,
     return {};
 }
 
+using Apply = std::function<std::string(Options&, const std::string&)>;
+
+Apply turns(bool Options::*field, bool value) {
+    return [field, value](Options& o, const std::string&) { return (o.*field = value, std::string{}); };
+}
+
+Apply text(std::string Options::*field) {
+    return [field](Options& o, const std::string& v) { return setText(o.*field, v); };
+}
+
+Apply path(std::string Options::*field, Want want, Unreachable unreachable = Unreachable::Refused) {
+    return [=](Options& o, const std::string& v) { return setPath(o.*field, v, want, unreachable); };
+}
+
+// "-" names standard input or output.
+Apply pathOrDash(std::string Options::*field, Want want) {
+    return [=](Options& o, const std::string& v) {
+        return v == "-" ? setText(o.*field, v) : setPath(o.*field, v, want);
+    };
+}
+
+std::optional<std::uint64_t> wholeNumber(const std::string& v) {
+    std::uint64_t n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc{} || end != v.data() + v.size()) return std::nullopt;
+    return n;
+}
+
+std::string setSeed(Options& o, const std::string& v) {
+    const std::optional<std::uint64_t> n = wholeNumber(v);
+    if (!n) return "needs a whole number";
+    o.seed = *n;
+    return {};
+}
+
+std::string setFrames(Options& o, const std::string& v) {
+    const std::optional<std::uint64_t> n = wholeNumber(v);
+    if (!n || *n == 0) return "needs a whole number above 0";
+    o.maxFrames = *n;
+    return {};
+}
+
+std::string setMonkey(Options& o, const std::string& v) {
+    double s = 0;
+    if (!eng::readNumber(v, s) || !(s > 0) || s > 1e6)
+        return "needs a number of seconds above 0 and at most 1000000";
+    o.monkeySeconds = s;
+    return {};
+}
+
+std::string setLanguage(Options& o, const std::string& v) {
+    // Any other language would show the English title: a mistyped code says so instead.
+    if (!isLanguageCode(v))
+        return "must be one of " + languageCodes() + " (any other device language shows the English title)";
+    o.language = v;
+    return {};
+}
+
+std::string setScreen(Options& o, const std::string& v) {
+    if (!isFirstScreen(v)) return "must be one of " + firstScreenNames();
+    o.screen = v;
+    return {};
+}
+
+std::string setExitAnswer(Options& o, const std::string& v) {
+    if (v == "stay") return (o.exitAnswer = ExitAnswer::Stay, std::string{});
+    if (v == "leave") return (o.exitAnswer = ExitAnswer::Leave, std::string{});
+    return "must be stay or leave";
+}
+
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table{
         {"--headless", nullptr, "run without a window at a fixed 60 frames a second, as fast as possible",
-         [](Options& o, const std::string&) { return (o.headless = true, std::string{}); }},
+         turns(&Options::headless, true)},
         {"--script", "FILE",
          "play the commands of FILE: in the window at real speed, with --headless as fast as possible "
          "(\"-\": read them from standard input as they arrive)",
-         [](Options& o, const std::string& v) {
-             return v == "-" ? setText(o.script, v) : setPath(o.script, v, Want::File);
-         }},
+         pathOrDash(&Options::script, Want::File)},
         {"--trace", "FILE",
          "write one JSON line per event (log line, sound, host call, store write, scene, input)",
-         [](Options& o, const std::string& v) { return setPath(o.trace, v, Want::NewOrFile); }},
+         path(&Options::trace, Want::NewOrFile)},
         {"--dump", "FILE", "write the scene tree as JSON when the run ends (\"-\": standard output)",
-         [](Options& o, const std::string& v) {
-             return v == "-" ? setText(o.dump, v) : setPath(o.dump, v, Want::NewOrFile);
-         }},
-        {"--seed", "N", "seed the random numbers with N (default: from the system)",
-         [](Options& o, const std::string& v) {
-             std::uint64_t n = 0;
-             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-             if (ec != std::errc{} || end != v.data() + v.size()) return std::string("needs a whole number");
-             o.seed = n;
-             return std::string{};
-         }},
+         pathOrDash(&Options::dump, Want::NewOrFile)},
+        {"--seed", "N", "seed the random numbers with N (default: from the system)", setSeed},
         {"--demo", nullptr,
          "play the built-in visit of the whole game: in the window at real speed, or headless with "
          "screenshots",
-         [](Options& o, const std::string&) { return (o.demo = true, std::string{}); }},
+         turns(&Options::demo, true)},
         {"--record", "FILE",
          "write the session's input to FILE as a script that --script plays back to the same trace",
-         [](Options& o, const std::string& v) { return setText(o.record, v); }},
+         text(&Options::record)},
         {"--monkey", "SECONDS",
          "headless: a random player (seeded by --seed) plays for SECONDS of game time, then sums up; exit "
-         "code "
-         "3 if the game froze",
-         [](Options& o, const std::string& v) {
-             double s = 0;
-             if (!eng::readNumber(v, s) || !(s > 0) || s > 1e6)
-                 return std::string("needs a number of seconds above 0 and at most 1000000");
-             o.monkeySeconds = s;
-             return std::string{};
-         }},
+         "code 3 "
+         "if the game froze",
+         setMonkey},
         {"--data-dir", "DIR", "keep the saved game in DIR (default: the user's data folder)",
-         [](Options& o, const std::string& v) {
-             return setPath(o.dataDir, v, Want::NewOrFolder, Unreachable::LeftToTheStore);
-         }},
-        {"--assets", "DIR", "load images, sounds and fonts from DIR",
-         // A mistyped folder would otherwise give a silent, blank game.
-         [](Options& o, const std::string& v) { return setPath(o.assets, v, Want::Folder); }},
+         path(&Options::dataDir, Want::NewOrFolder, Unreachable::LeftToTheStore)},
+        // A mistyped folder would otherwise give a silent, blank game.
+        {"--assets", "DIR", "load images, sounds and fonts from DIR", path(&Options::assets, Want::Folder)},
         {"--language", "CODE",
-         "two-letter language of the device (see below; default: from the system locale)",
-         [](Options& o, const std::string& v) {
-             // Any other language would show the English title: a mistyped code says so instead.
-             if (!isLanguageCode(v))
-                 return "must be one of " + languageCodes() +
-                        " (any other device language shows the English title)";
-             o.language = v;
-             return std::string{};
-         }},
+         "two-letter language of the device (see below; default: from the system locale)", setLanguage},
         {"--screen", "NAME", "open this screen after launch instead of the loading screen (see below)",
-         [](Options& o, const std::string& v) {
-             if (!isFirstScreen(v)) return "must be one of " + firstScreenNames();
-             o.screen = v;
-             return std::string{};
-         }},
+         setScreen},
         {"--exit-answer", "stay|leave", "headless answer to the leave-the-game question (default: stay)",
-         [](Options& o, const std::string& v) {
-             if (v == "stay") return (o.exitAnswer = ExitAnswer::Stay, std::string{});
-             if (v == "leave") return (o.exitAnswer = ExitAnswer::Leave, std::string{});
-             return std::string("must be stay or leave");
-         }},
+         setExitAnswer},
         {"--rate-link", "URL", "open URL when the game asks for its rating page (default: only a log line)",
-         [](Options& o, const std::string& v) { return setText(o.rateLink, v); }},
-        {"--share-link", "URL", "open URL when the game offers to share it",
-         [](Options& o, const std::string& v) { return setText(o.shareLink, v); }},
+         text(&Options::rateLink)},
+        {"--share-link", "URL", "open URL when the game offers to share it", text(&Options::shareLink)},
         {"--more-games-link", "URL", "open URL when the game shows more games",
-         [](Options& o, const std::string& v) { return setText(o.moreGamesLink, v); }},
+         text(&Options::moreGamesLink)},
         {"--out", "DIR", "folder for the built-in demo's screenshots (default: quillora-demo)",
-         [](Options& o, const std::string& v) { return setPath(o.outDir, v, Want::NewOrFolder); }},
+         path(&Options::outDir, Want::NewOrFolder)},
         {"--engine-demo", nullptr, "run the engine's demo scene instead of the game",
-         [](Options& o, const std::string&) { return (o.engineDemo = true, std::string{}); }},
+         turns(&Options::engineDemo, true)},
         {"--stats", nullptr,
          "at the end, print frame times (median, 99th percentile, worst and its screen), draw calls and "
          "texture uploads per frame, peak memory and the time to the first frame",
-         [](Options& o, const std::string&) { return (o.stats = true, std::string{}); }},
+         turns(&Options::stats, true)},
         {"--frames", "N",
-         "end the run after N frames (with --stats: measure a start-up or a stretch of play)",
-         [](Options& o, const std::string& v) {
-             std::uint64_t n = 0;
-             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-             if (ec != std::errc{} || end != v.data() + v.size() || n == 0)
-                 return std::string("needs a whole number above 0");
-             o.maxFrames = n;
-             return std::string{};
-         }},
+         "end the run after N frames (with --stats: measure a start-up or a stretch of play)", setFrames},
         {"--no-hints", nullptr,
          "leave out the hand that shows a child who stops in an activity what to do next",
-         [](Options& o, const std::string&) { return (o.hints = false, std::string{}); }},
-        {"--verbose", nullptr, "copy every log line to standard error",
-         [](Options& o, const std::string&) { return (o.verbose = true, std::string{}); }},
-        {"--help", nullptr, "show this list",
-         [](Options& o, const std::string&) { return (o.help = true, std::string{}); }, "-h"},
+         turns(&Options::hints, false)},
+        {"--verbose", nullptr, "copy every log line to standard error", turns(&Options::verbose, true)},
+        {"--help", nullptr, "show this list", turns(&Options::help, true), "-h"},
     };
     return table;
 }
