@@ -6,7 +6,7 @@
 // touches without swallowing them), plays no sound, writes no log line and touches no game state.
 //
 // Each activity adds one with what it knows of its own play:
-//   addHintHand(*this, spaHints(*this));   // in the screen's init, after everything else is built
+//   addHintHand(*this, itemPanelHints(*this, fields));   // in init, once everything is built
 
 #include <functional>
 #include <memory>

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/stage/stage.h"
-#include "game/activities/spa/spa_screen_playarea.h"
 #include "game/activities/spa/spa_steps.h"
 
 using hint::Plan;
@@ -42,10 +41,10 @@ std::string numbered(const char* field, int n) {
 
 class SpaPlanner {
   public:
-    explicit SpaPlanner(spa_screen_playarea& spa) : spa_(spa) {}
+    SpaPlanner(eng::Node& spa, const SpaProgress& progress) : spa_(spa), progress_(progress) {}
 
     Plan plan() {
-        const int s = spa_.toolNeedToUse();
+        const int s = progress_.stepToDo();
         if (s == spa::kFinished) return wayOut();
         if (s < 1 || s > spa::kSteps) return {};
         Plan shown = toolPlan(s);
@@ -179,12 +178,13 @@ class SpaPlanner {
         return {{Stroke{{hint::centreOnScreen(spa_, open ? *menu : *settings)}}}};
     }
 
-    spa_screen_playarea& spa_;
+    eng::Node& spa_;
+    const SpaProgress& progress_;
 };
 
 }  // namespace
 
-hint::Source spaHints(spa_screen_playarea& spa) {
-    return {[&spa] { return static_cast<long>(spa.toolNeedToUse()) * 1000 + spa.toolUsing(); },
-            [&spa] { return SpaPlanner(spa).plan(); }};
+hint::Source spaHints(eng::Node& spa, SpaProgress progress) {
+    return {[progress] { return static_cast<long>(progress.stepToDo()) * 1000 + progress.toolInHand(); },
+            [&spa, progress] { return SpaPlanner(spa, progress).plan(); }};
 }

@@ -127,7 +127,8 @@ bool spa_screen_playarea::init() {
 
     game_state.g_spa_setting_panel = addChild(Setting_Playarea::create(), kSettingsPanelZ);
 
-    hint::addHintHand(*this, spaHints(*this));
+    hint::addHintHand(*this,
+                      spaHints(*this, {[this] { return tool_needto_use; }, [this] { return tool_using; }}));
     registerTouchListener();
     return true;
 }
