@@ -91,7 +91,24 @@ void FrameStats::texturesUploaded(int count) {
     uploadsPending_ += count;
 }
 
-std::string FrameStats::report() const {
+double FrameStats::totalOf(std::size_t frame) const {
+    // A frame that was not drawn (headless runs draw only screenshots) took its update alone.
+    return frames_[frame].update + std::max(0.0, frames_[frame].draw);
+}
+
+std::string FrameStats::screenOf(std::size_t frame) const {
+    return screens_.empty() ? std::string("-") : screens_[std::size_t(frames_[frame].screen)];
+}
+
+std::string FrameStats::timeLine(const std::string& what, const std::vector<double>& values,
+                                 const std::vector<std::size_t>& at) const {
+    if (values.empty()) return "  " + what + ": none\n";
+    const Summary s = summarise(values, at);
+    return "  " + what + ": median " + ms(s.median) + ", 99th percentile " + ms(s.p99) + ", worst " +
+           ms(s.worst) + " (frame " + std::to_string(s.worstAt + 1) + ", " + screenOf(s.worstAt) + ")\n";
+}
+
+std::string FrameStats::frameTimes() const {
     std::vector<double> updates, draws, totals, calls, uploads;
     std::vector<std::size_t> all, drawn;
     for (std::size_t i = 0; i < frames_.size(); ++i) {
@@ -99,55 +116,70 @@ std::string FrameStats::report() const {
         updates.push_back(f.update);
         uploads.push_back(f.uploads);
         all.push_back(i);
-        // A frame that was not drawn (headless runs draw only screenshots) took its update alone.
-        totals.push_back(f.update + std::max(0.0, f.draw));
+        totals.push_back(totalOf(i));
         if (f.draw < 0) continue;
         draws.push_back(f.draw);
         calls.push_back(f.drawCalls);
         drawn.push_back(i);
     }
-    const auto where = [&](const Summary& s) {
-        return screens_.empty() ? std::string("-") : screens_[std::size_t(frames_[s.worstAt].screen)];
-    };
-    const auto line = [&](const std::string& what, const std::vector<double>& v,
-                          const std::vector<std::size_t>& at) {
-        if (v.empty()) return "  " + what + ": none\n";
-        const Summary s = summarise(v, at);
-        return "  " + what + ": median " + ms(s.median) + ", 99th percentile " + ms(s.p99) + ", worst " +
-               ms(s.worst) + " (frame " + std::to_string(s.worstAt + 1) + ", " + where(s) + ")\n";
-    };
     std::string out = "quillora stats: " + std::to_string(frames_.size()) + " frames, " +
                       std::to_string(draws.size()) + " drawn\n";
     // Said whenever some frames were not drawn, as headless, where only screenshots are.
     const std::string everyFrame = frames_.size() == draws.size() ? "" : ", every frame";
     const std::size_t n = draws.size();
-    out += line("update" + everyFrame, updates, all);
+    out += timeLine("update" + everyFrame, updates, all);
     if (n == 0)
         out += "  draw: no frame was drawn\n";
     else
-        out += line(everyFrame.empty() ? std::string("draw")
-                                       : "draw, " + std::to_string(n) + " drawn frame" + (n == 1 ? "" : "s"),
-                    draws, drawn);
-    out += line("update + draw" + everyFrame, totals, all);
+        out +=
+            timeLine(everyFrame.empty() ? std::string("draw")
+                                        : "draw, " + std::to_string(n) + " drawn frame" + (n == 1 ? "" : "s"),
+                     draws, drawn);
+    out += timeLine("update + draw" + everyFrame, totals, all);
+    return out + perFrameCounts(calls, drawn, uploads, all);
+}
+
+std::string FrameStats::perFrameCounts(const std::vector<double>& calls,
+                                       const std::vector<std::size_t>& drawn,
+                                       const std::vector<double>& uploads,
+                                       const std::vector<std::size_t>& all) const {
+    std::string out;
     const Summary c = summarise(calls, drawn), u = summarise(uploads, all);
     char text[256];
-    if (n > 0) {
+    if (!calls.empty()) {
         std::snprintf(text, sizeof text, "  draw calls per drawn frame: median %.0f, worst %.0f\n", c.median,
                       c.worst);
         out += text;
     }
-    std::snprintf(text, sizeof text, "  texture uploads per frame: median %.0f, worst %.0f%s\n", u.median,
-                  u.worst,
-                  uploads.empty() || u.worst == 0
-                      ? ""
-                      : (" (frame " + std::to_string(u.worstAt + 1) + ", " + where(u) + ")").c_str());
-    out += text;
-    // Frames over a 60 Hz frame's 16.7 ms, counted by screen in the order the screens came.
+    std::snprintf(
+        text, sizeof text, "  texture uploads per frame: median %.0f, worst %.0f%s\n", u.median, u.worst,
+        uploads.empty() || u.worst == 0
+            ? ""
+            : (" (frame " + std::to_string(u.worstAt + 1) + ", " + screenOf(u.worstAt) + ")").c_str());
+    return out + text;
+}
+
+// The five longest frames, to find where the time went.
+std::string FrameStats::longestFrames() const {
+    std::vector<std::size_t> order(frames_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const std::size_t shown = std::min<std::size_t>(5, order.size());
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(),
+                      [&](std::size_t a, std::size_t b) { return totalOf(a) > totalOf(b); });
+    std::string out = "  longest frames:";
+    for (std::size_t k = 0; k < shown; ++k)
+        out += std::string(k ? "," : "") + " " + ms(totalOf(order[k])) + " (frame " +
+               std::to_string(order[k] + 1) + ", " + screenOf(order[k]) + ", " +
+               std::to_string(frames_[order[k]].uploads) + " uploads)";
+    return out + "\n";
+}
+
+// Frames over a 60 Hz frame's 16.7 ms, counted by screen in the order the screens came.
+std::string FrameStats::framesOverBudget() const {
     std::vector<std::pair<std::string, int>> over;
     for (std::size_t i = 0; i < frames_.size(); ++i) {
-        const Frame& f = frames_[i];
-        if (f.update + std::max(0.0, f.draw) <= kBudget) continue;
-        const std::string& screen = screens_[std::size_t(f.screen)];
+        if (totalOf(i) <= kBudget) continue;
+        const std::string screen = screenOf(i);
         auto it = std::find_if(over.begin(), over.end(), [&](const auto& e) { return e.first == screen; });
         if (it == over.end())
             over.emplace_back(screen, 1);
@@ -160,23 +192,11 @@ std::string FrameStats::report() const {
         overCount += count;
         byScreen += (byScreen.empty() ? "" : ", ") + screen + " " + std::to_string(count);
     }
-    // The five longest frames, to find where the time went.
-    std::vector<std::size_t> order(frames_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const auto total = [&](std::size_t i) { return frames_[i].update + std::max(0.0, frames_[i].draw); };
-    const std::size_t shown = std::min<std::size_t>(5, order.size());
-    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(),
-                      [&](std::size_t a, std::size_t b) { return total(a) > total(b); });
-    out += "  longest frames:";
-    for (std::size_t k = 0; k < shown; ++k) {
-        const Frame& f = frames_[order[k]];
-        out += std::string(k ? "," : "") + " " + ms(total(order[k])) + " (frame " +
-               std::to_string(order[k] + 1) + ", " + screens_[std::size_t(f.screen)] + ", " +
-               std::to_string(f.uploads) + " uploads)";
-    }
-    out += "\n";
-    out += "  frames over 16.7 ms: " + std::to_string(overCount) +
+    return "  frames over 16.7 ms: " + std::to_string(overCount) +
            (byScreen.empty() ? "" : " (" + byScreen + ")") + "\n";
+}
+
+std::string FrameStats::waitsFor() const {
     std::vector<double> waited;
     std::vector<std::size_t> waitAt;
     for (std::size_t i = 0; i < waits_.size(); ++i) {
@@ -184,7 +204,7 @@ std::string FrameStats::report() const {
         waitAt.push_back(i);
     }
     const Summary w = summarise(waited, waitAt);
-    out += "  waits for images, the last picture up: " + std::to_string(waits_.size());
+    std::string out = "  waits for images, the last picture up: " + std::to_string(waits_.size());
     if (!waits_.empty())
         out += ", median " + ms(w.median) + ", longest " + ms(w.worst) + " (" +
                screens_[std::size_t(waits_[w.worstAt].screen)] + ")";
@@ -192,10 +212,14 @@ std::string FrameStats::report() const {
     if (answers_ > 0)
         out += "  waits for a person's answer, counted in no frame: " + std::to_string(answers_) + ", " +
                ms(answerSeconds_) + " in all, the longest " + ms(longestAnswer_) + "\n";
-    std::snprintf(text, sizeof text, "  peak memory: %.1f MB\n", peakMemoryMiB());
-    out += text;
-    if (firstDrawn_ >= 0) out += "  first frame drawn " + ms(firstDrawn_) + " after the start\n";
     return out;
+}
+
+std::string FrameStats::report() const {
+    char memory[64];
+    std::snprintf(memory, sizeof memory, "  peak memory: %.1f MB\n", peakMemoryMiB());
+    return frameTimes() + longestFrames() + framesOverBudget() + waitsFor() + memory +
+           (firstDrawn_ >= 0 ? "  first frame drawn " + ms(firstDrawn_) + " after the start\n" : "");
 }
 
 double peakMemoryMiB() {

@@ -37,6 +37,18 @@ class FrameStats {
         int screen = 0;  // index into screens_
     };
     int screenIndex();
+    // The report's parts, in the order it prints them.
+    std::string frameTimes() const;
+    std::string perFrameCounts(const std::vector<double>& calls, const std::vector<std::size_t>& drawn,
+                               const std::vector<double>& uploads, const std::vector<std::size_t>& all) const;
+    std::string longestFrames() const;
+    std::string framesOverBudget() const;
+    std::string waitsFor() const;
+    std::string timeLine(const std::string& what, const std::vector<double>& values,
+                         const std::vector<std::size_t>& at) const;
+    // Update and draw of a frame; the screen it showed.
+    double totalOf(std::size_t frame) const;
+    std::string screenOf(std::size_t frame) const;
     struct Wait {
         double seconds = 0;
         int screen = 0;
