@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/actions/actions.h"
+#include "engine/core/canvas.h"
 #include "engine/core/label.h"
 #include "engine/core/log.h"
 #include "engine/core/menu.h"
@@ -11,7 +12,6 @@
 #include "engine/fx/particle_system.h"
 #include "engine/input/touch_listener.h"
 #include "engine/stage/stage.h"
-#include "engine/stage/stage_config.h"
 #include "engine/stage/transitions.h"
 
 namespace desktop {

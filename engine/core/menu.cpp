@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/node_host.h"
 #include "engine/input/touch_listener.h"
-#include "engine/stage/stage.h"
 
 namespace eng {
 
 Menu::Menu() {
     ignoreAnchor_ = true;
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Stage::canvasSize());
+    setContentSize(NodeHost::canvasSize());
 }
 
 std::unique_ptr<Menu> Menu::createWith(std::unique_ptr<ImageButton> button) {

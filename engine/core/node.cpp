@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/node_clocks.h"
+#include "engine/core/node_host.h"
 #include "engine/input/touch_listener.h"
-#include "engine/stage/stage.h"
 
 namespace eng {
 
@@ -23,8 +23,8 @@ std::size_t Node::liveCount() {
 
 Node::~Node() {
     --liveNodes;
-    if (Stage* stage = Stage::current())
-        for (const auto& listener : touchListeners_) stage->dispatcher().forget(listener.get());
+    if (NodeHost* host = NodeHost::current())
+        for (const auto& listener : touchListeners_) host->forget(listener.get());
 }
 
 void Node::addChildNode(std::unique_ptr<Node> child, int z) {
@@ -43,7 +43,7 @@ namespace {
 
 // Detached nodes wait for the end of the frame when a stage runs, so no caller loses its node mid-call.
 void dispose(std::unique_ptr<Node> node) {
-    if (Stage* stage = Stage::current()) stage->retire(std::move(node));
+    if (NodeHost* host = NodeHost::current()) host->retire(std::move(node));
 }
 
 }  // namespace

@@ -1,20 +1,20 @@
 #include "engine/core/scene.h"
 
+#include "engine/core/node_host.h"
 #include "engine/gfx/renderer.h"
-#include "engine/stage/stage.h"
 
 namespace eng {
 
 Scene::Scene() {
     ignoreAnchor_ = true;
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Stage::canvasSize());
+    setContentSize(NodeHost::canvasSize());
 }
 
 Layer::Layer() {
     ignoreAnchor_ = true;
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Stage::canvasSize());
+    setContentSize(NodeHost::canvasSize());
 }
 
 void Layer::onKeyReleased(KeyCode) {}

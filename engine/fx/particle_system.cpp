@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/gfx/texture_cache.h"
-#include "engine/stage/stage.h"
+#include "engine/gfx/texture_lookup.h"
 
 namespace eng {
 namespace {
@@ -63,9 +63,9 @@ bool ParticleSystem::init() {
 }
 
 bool ParticleSystem::loadTexture() {
-    Stage* stage = Stage::current();
-    if (!stage || !stage->services().textures) return true;  // nothing to draw with anyway
-    TextureCache& textures = *stage->services().textures;
+    TextureCache* cache = TextureHost::currentCache();
+    if (!cache) return true;  // nothing to draw with anyway
+    TextureCache& textures = *cache;
     if (!config_.textureData.empty()) {
         // Keyed by the description file: every effect from it shares one decoded texture. The cache
         // warns about an embedded image it cannot decode.

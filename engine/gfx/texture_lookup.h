@@ -8,7 +8,29 @@
 
 namespace eng {
 
-// Textures through the current stage's cache; null without a stage or cache, or when the file is
+class TextureCache;
+
+// Where the nodes' textures come from, so drawing need not know the stage standing on it: the
+// stage implements it with its cache. The current host is the one that arrived last and has not left.
+class TextureHost {
+  public:
+    TextureHost(const TextureHost&) = delete;
+    TextureHost& operator=(const TextureHost&) = delete;
+
+    // The current host's cache; null without a host or when it has no cache.
+    static TextureCache* currentCache();
+
+    virtual TextureCache* textureCache() const = 0;
+
+  protected:
+    TextureHost() = default;
+    virtual ~TextureHost() { leave(); }
+    // Becomes the current host; leave() hands that back to the one made before it still alive.
+    void arrive();
+    void leave();
+};
+
+// Textures through the current host's cache; null without a host or cache, or when the file is
 // missing (the cache has logged it).
 std::shared_ptr<Texture> loadTexture(const std::string& file);
 std::shared_ptr<Texture> renderTextTexture(const std::string& text, const std::string& fontFile, float size,

@@ -91,6 +91,8 @@ void collect(Node& node, std::vector<Node*>& out) {
 
 Stage::Stage(Services services) : services_(std::move(services)) {
     stages().push_back(this);
+    NodeHost::arrive();
+    TextureHost::arrive();
     setCurrentFrame(0);
     Trace::shared().setFrame(0);
 }
@@ -104,6 +106,8 @@ Stage::~Stage() {
         retired_.clear();
     }
     std::erase(stages(), this);
+    NodeHost::leave();
+    TextureHost::leave();
 }
 
 Stage* Stage::current() {
@@ -282,11 +286,6 @@ void Stage::setView(std::unique_ptr<View> view) {
 
 Size Stage::visibleSize() const {
     return view_ ? view_->designResolution() : kDesignSize;
-}
-
-Size Stage::canvasSize() {
-    Stage* stage = current();
-    return stage ? stage->visibleSize() : kDesignSize;
 }
 
 Vec2 Stage::viewToCanvas(Vec2 p) const {

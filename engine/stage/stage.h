@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/core/node_host.h"
+#include "engine/gfx/texture_lookup.h"
 #include "engine/input/event_dispatcher.h"
 
 namespace eng {
@@ -46,10 +48,13 @@ struct Services {
 // since drawing the scene again would show nothing new, or sprites with holes. The game's clock,
 // frames and input stand still meanwhile, so a session plays exactly as headless, where nothing is
 // ever waited for.
-class Stage {
+//
+// The stage is the host of the nodes and their textures (NodeHost, TextureHost), so the floors
+// below it reach it only through those two interfaces.
+class Stage final : public NodeHost, public TextureHost {
   public:
     explicit Stage(Services services);
-    ~Stage();
+    ~Stage() override;
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
 
@@ -104,9 +109,8 @@ class Stage {
     View* view() const { return view_.get(); }
     void setView(std::unique_ptr<View> view);
     // Always the design size under exact fit.
-    Size visibleSize() const;
-    // The current stage's visible size; kDesignSize when no stage exists.
-    static Size canvasSize();
+    Size visibleSize() const override;
+    // canvasSize(), the current stage's visible size (kDesignSize when no stage exists), is NodeHost's.
     Size winSize() const { return visibleSize(); }
     // Window pixels (origin top left, y down) to canvas units (origin bottom left, y up).
     Vec2 viewToCanvas(Vec2 viewPoint) const;
@@ -132,8 +136,11 @@ class Stage {
     // Draws the running scene through the renderer (no-op without one).
     void draw();
 
-    // Engine internal: a node removed from the tree waits here until the end of the frame.
-    void retire(std::unique_ptr<Node> node);
+    // Engine internals, for the nodes: a node removed from the tree waits here until the end of the
+    // frame; a listener going away is forgotten by the dispatcher; sprites find their images here.
+    void retire(std::unique_ptr<Node> node) override;
+    void forget(const TouchListener* listener) override { dispatcher_.forget(listener); }
+    TextureCache* textureCache() const override { return services_.textures; }
 
   private:
     void closeFrame(std::chrono::steady_clock::time_point start);

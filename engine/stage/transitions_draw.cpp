@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "engine/core/canvas.h"
 #include "engine/gfx/renderer.h"
-#include "engine/stage/stage_config.h"
 #include "engine/stage/transitions.h"
 
 namespace eng {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/canvas.h"
 #include "engine/core/geometry.h"
-#include "engine/stage/stage_config.h"
 
 namespace eng {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/canvas.h"
 #include "engine/gfx/renderer.h"
-#include "engine/stage/stage_config.h"
 #include "engine/stage/view.h"
 
 struct SDL_FRect;

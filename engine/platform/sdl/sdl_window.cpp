@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
+#include "engine/core/canvas.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl/window_loss.h"
 #include "engine/platform/sdl/window_manager.h"
-#include "engine/stage/stage_config.h"
 #include "engine/stage/view.h"
 
 namespace eng {
