@@ -15,9 +15,15 @@ function(run_check out_result out_output)
   set(${out_output} "${output}" PARENT_SCOPE)
 endfunction()
 
-# Allowed: the engine's own headers everywhere (quoted or in angle brackets), the NDK's, SDL under
+# Allowed: the engine's own headers everywhere (quoted or in angle brackets), each engine folder on
+# the floors below it and the node tree on its contracts, the NDK's headers, SDL under
 # engine/platform/sdl, backends in desktop.
 source(engine/core/node.h "#include <vector>\n#include \"engine/core/geometry.h\"")
+source(engine/core/sprite.cpp "#include \"engine/gfx/renderer.h\"\n#include <engine/actions/action.h>")
+source(engine/gfx/renderer.h "#include \"engine/core/geometry.h\"\n#include \"engine/gfx/texture.h\"")
+source(engine/fx/particles.cpp "#include \"engine/core/node_host.h\"\n#include \"engine/gfx/texture_cache.h\"")
+source(engine/stage/stage.cpp "#include \"engine/fx/particles.h\"\n#include \"engine/platform/host_calls.h\"")
+source(engine/platform/sdl/events.cpp "#include \"engine/stage/stage.h\"\n#include \"engine/platform/host_calls.h\"")
 source(engine/core/log.cpp "#include <android/log.h>")
 source(engine/platform/sdl/window.cpp "#include <SDL2/SDL.h>\n#include \"SDL_image.h\"")
 source(game/screens/menu.cpp "#include \"engine/core/node.h\"\n#include <engine/platform/host_calls.h>")
@@ -39,7 +45,18 @@ set(forbidden
   "engine/core/action.cpp:2" "#include <game/app/game_state.h>"
   "engine/audio/audio.h:2" "#include <android/app/src/main/cpp/phone_game.h>"
   "game/screens/spa.cpp:2" "#include <engine/platform/jni/jni_host.h>"
-  "game/app/start.cpp:2" "#include <desktop/session.h>")
+  "game/app/start.cpp:2" "#include <desktop/session.h>"
+  "engine/core/menu.cpp:2" "#include \"engine/stage/stage.h\""
+  "engine/core/label.cpp:2" "#include <engine/gfx/texture_cache.h>"
+  "engine/gfx/texture_lookup.cpp:2" "#include \"engine/stage/stage.h\""
+  "engine/gfx/texture.h:2" "#include \"engine/gfx/image_file.h\""
+  "engine/gfx/texture_cache.cpp:2" "#include \"engine/input/event_dispatcher.h\""
+  "engine/fx/particle_system.cpp:2" "#include \"engine/stage/stage.h\""
+  "engine/actions/animate.cpp:2" "#include \"engine/fx/particle_system.h\""
+  "engine/stage/dump.cpp:2" "#include \"engine/platform/headless/headless_textures.h\""
+  "engine/platform/recording_host.cpp:2" "#include \"engine/stage/stage.h\""
+  "engine/platform/jni/jni_host.cpp:2" "#include \"engine/platform/sdl/sdl_files.h\""
+  "engine/loose.cpp:2" "#include \"engine/core/node.h\"")
 set(expected)
 list(LENGTH forbidden count)
 math(EXPR last "${count} - 1")
@@ -61,7 +78,9 @@ foreach(where ${expected})
     message(FATAL_ERROR "${where} was not named:\n${output}")
   endif()
 endforeach()
-foreach(allowed engine/core/node.h engine/core/log.cpp engine/platform/sdl/window.cpp game/screens/menu.cpp desktop/main.cpp)
+foreach(allowed engine/core/node.h engine/core/sprite.cpp engine/gfx/renderer.h engine/fx/particles.cpp engine/stage/stage.cpp
+                engine/platform/sdl/events.cpp engine/core/log.cpp engine/platform/sdl/window.cpp game/screens/menu.cpp
+                desktop/main.cpp)
   string(FIND "${output}" "${allowed}:" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${allowed} was refused:\n${output}")
