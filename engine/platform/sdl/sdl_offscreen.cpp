@@ -1,9 +1,9 @@
 #include "engine/platform/sdl/sdl_offscreen.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "engine/core/log.h"
+#include "engine/gfx/png_write.h"
 
 namespace eng {
 
@@ -48,8 +48,12 @@ Color4B SdlOffscreen::pixel(int x, int y) const {
 }
 
 bool SdlOffscreen::savePng(const std::string& path) const {
-    if (IMG_SavePNG(surface_, path.c_str()) == 0) return true;
-    logError("cannot write %s: %s", path.c_str(), IMG_GetError());
+    static_assert(SDL_PIXELFORMAT_ARGB8888 == SDL_PIXELFORMAT_BGRA32, "the surface's bytes are blue first");
+    const RgbaPixels image{static_cast<const std::uint8_t*>(surface_->pixels), std::size_t(surface_->pitch),
+                           std::uint32_t(surface_->w), std::uint32_t(surface_->h), true};
+    std::string problem;
+    if (writePng(path, image, problem)) return true;
+    logError("cannot write %s: %s", path.c_str(), problem.c_str());
     return false;
 }
 

@@ -1,13 +1,13 @@
 #include "engine/platform/sdl/sdl_renderer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 
 #include "engine/core/log.h"
+#include "engine/gfx/png_write.h"
 #include "engine/platform/sdl/software_triangles.h"
 
 namespace eng {
@@ -140,8 +140,12 @@ bool SdlRenderer::savePng(const std::string& path) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     bool saved = surface != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
                                                             surface->pixels, surface->pitch) == 0;
-    if (saved && IMG_SavePNG(surface, path.c_str()) != 0) {
-        logError("cannot write %s: %s", path.c_str(), IMG_GetError());
+    std::string problem;
+    if (saved && !writePng(path,
+                           {static_cast<const std::uint8_t*>(surface->pixels), std::size_t(surface->pitch),
+                            std::uint32_t(w), std::uint32_t(h), false},
+                           problem)) {
+        logError("cannot write %s: %s", path.c_str(), problem.c_str());
         saved = false;
     } else if (!saved) {
         logError("cannot read the picture back for %s: %s", path.c_str(), SDL_GetError());

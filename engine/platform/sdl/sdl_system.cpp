@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/gfx/png_write.h"
 #include "engine/platform/sdl/box_watch.h"
+#include "engine/platform/sdl/png_file.h"
 #include "engine/platform/sdl/window_loss.h"
 
 namespace eng {
@@ -145,16 +147,20 @@ bool writeContactSheet(const std::vector<std::string>& pngs, const std::string& 
     if (!sheet) return false;
     SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 40, 40, 48, 255));
     for (int i = 0; i < count; ++i) {
-        SDL_RWops* rw = SDL_RWFromFile(pngs[std::size_t(i)].c_str(), "rb");
-        SDL_Surface* shot = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        std::string problem;
+        SDL_Surface* shot = loadPngFile(pngs[std::size_t(i)], problem);
         if (!shot) continue;
         SDL_Rect dst{gap + (i % columns) * (thumbW + gap), gap + (i / columns) * (thumbH + gap), thumbW,
                      thumbH};
         SDL_BlitScaled(shot, nullptr, sheet, &dst);
         SDL_FreeSurface(shot);
     }
-    const bool ok = IMG_SavePNG(sheet, out.c_str()) == 0;
+    static_assert(SDL_PIXELFORMAT_ARGB8888 == SDL_PIXELFORMAT_BGRA32, "the sheet's bytes are blue first");
+    std::string problem;
+    const bool ok = writePng(out,
+                             {static_cast<const std::uint8_t*>(sheet->pixels), std::size_t(sheet->pitch),
+                              std::uint32_t(sheet->w), std::uint32_t(sheet->h), true},
+                             problem);
     SDL_FreeSurface(sheet);
     return ok;
 }

@@ -1,12 +1,12 @@
 #include "engine/platform/sdl/sdl_window.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 
 #include "engine/core/canvas.h"
 #include "engine/core/log.h"
+#include "engine/platform/sdl/png_file.h"
 #include "engine/platform/sdl/window_loss.h"
 #include "engine/platform/sdl/window_manager.h"
 #include "engine/stage/view.h"
@@ -20,10 +20,8 @@ constexpr float kScreenShare = 0.8f;
 
 void setIcon(SDL_Window* window, const std::string& iconPath) {
     if (iconPath.empty()) return;
-    SDL_RWops* rw = SDL_RWFromFile(iconPath.c_str(), "rb");
-    if (!rw) return;
-    SDL_Surface* icon = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
+    std::string problem;
+    SDL_Surface* icon = loadPngFile(iconPath, problem);
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
