@@ -2,6 +2,8 @@
 #  - the engine includes nothing of the game, the desktop program, the Android host or the web page;
 #  - the game includes nothing of the desktop program or the web page and no engine backend (sdl,
 #    headless, jni): it talks to the engine through its public headers only;
+#  - the activities include nothing of the game's screens: the hub's screens open them, and they go
+#    back to the hub and show their settings panel through game/app;
 #  - SDL's headers are included under engine/platform/sdl only;
 #  - inside the engine each folder includes only its own files and those of the floors below it
 #    (engine_floors below); the node tree includes of the floor above it only the contracts it is
@@ -49,6 +51,8 @@ endfunction()
 forbid(engine "^[ \t]*#[ \t]*include[ \t]*[<\"](game/|desktop/|android/app/|web/)" "the engine knows nothing of the game or its hosts")
 forbid(game "^[ \t]*#[ \t]*include[ \t]*[<\"](desktop/|web/|engine/platform/(sdl|headless|jni)/)"
        "the game reaches the engine through its public headers only")
+forbid(game/activities "^[ \t]*#[ \t]*include[ \t]*[<\"]game/screens/"
+       "the activities reach the hub and the settings panel through game/app")
 foreach(folder engine game desktop android web)
   forbid(${folder} "${sdl_header}" "SDL headers belong under engine/platform/sdl")
 endforeach()
@@ -120,5 +124,5 @@ if(broken GREATER 0)
   message(FATAL_ERROR "check_layers: ${broken} include(s) cross the layers (see above)")
 endif()
 if(NOT QUIET)
-  message(STATUS "check_layers: engine, game, desktop and host keep their layers, the engine its floors")
+  message(STATUS "check_layers: engine, game, activities, desktop and host keep their layers, the engine its floors")
 endif()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/activities/common/setting_playarea.h"
 #include "game/app/screen.h"
-#include "game/screens/setting_playarea.h"
 
 // What an activity shows until its own scene is built: its background, its settings panel and the
 // back key to the hub.

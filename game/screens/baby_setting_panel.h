@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/screens/settings_panel.h"
+#include "game/app/settings_panel.h"
 
 // The main menu's settings panel, in the lower right: it folds out upwards, its settings button does
 // not turn, its second button rates the game, and every button shrinks and grows when pressed.

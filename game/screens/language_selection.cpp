@@ -6,10 +6,10 @@
 #include "engine/actions/actions.h"
 #include "engine/core/log.h"
 #include "engine/stage/stage.h"
+#include "game/app/button_menu.h"
 #include "game/app/game_state.h"
 #include "game/app/pulse.h"
 #include "game/app/sound.h"
-#include "game/screens/button_menu.h"
 #include "game/screens/hello_world.h"
 
 namespace {

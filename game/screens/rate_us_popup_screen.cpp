@@ -1,11 +1,11 @@
 #include "game/screens/rate_us_popup_screen.h"
 
 #include "engine/stage/stage.h"
+#include "game/app/button_menu.h"
 #include "game/app/game_state.h"
 #include "game/app/pulse.h"
 #include "game/app/sound.h"
 #include "game/bridge/admob_helper.h"
-#include "game/screens/button_menu.h"
 #include "game/screens/hello_world.h"
 #include "game/screens/level_screen.h"
 

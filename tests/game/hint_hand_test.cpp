@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "game/activities/common/hint_hand.h"
+#include "game/activities/common/setting_playarea.h"
 #include "game/activities/dressup/dressup_playarea.h"
 #include "game/activities/makeup/makeup_screen_playarea.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/app/game_state.h"
-#include "game/screens/setting_playarea.h"
 #include "tests/game/hint_player.h"
 #include "tests/game/menu_player.h"
 #include "tests/game/spa_player.h"

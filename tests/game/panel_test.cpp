@@ -7,10 +7,10 @@
 
 #include "engine/core/menu.h"
 #include "engine/core/scene.h"
+#include "game/activities/common/setting_playarea.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/app/game_state.h"
 #include "game/screens/hello_world.h"
-#include "game/screens/setting_playarea.h"
 #include "tests/game/menu_player.h"
 
 namespace {

@@ -17,7 +17,7 @@ endfunction()
 
 # Allowed: the engine's own headers everywhere (quoted or in angle brackets), each engine folder on
 # the floors below it and the node tree on its contracts, the NDK's headers, SDL under
-# engine/platform/sdl, backends in desktop.
+# engine/platform/sdl, backends in desktop, the activities from the screens and game/app from them.
 source(engine/core/node.h "#include <vector>\n#include \"engine/core/geometry.h\"")
 source(engine/core/sprite.cpp "#include \"engine/gfx/renderer.h\"\n#include <engine/actions/action.h>")
 source(engine/gfx/renderer.h "#include \"engine/core/geometry.h\"\n#include \"engine/gfx/texture.h\"")
@@ -27,6 +27,8 @@ source(engine/platform/sdl/events.cpp "#include \"engine/stage/stage.h\"\n#inclu
 source(engine/core/log.cpp "#include <android/log.h>")
 source(engine/platform/sdl/window.cpp "#include <SDL2/SDL.h>\n#include \"SDL_image.h\"")
 source(game/screens/menu.cpp "#include \"engine/core/node.h\"\n#include <engine/platform/host_calls.h>")
+source(game/screens/hub.h "#include \"game/activities/spa/spa.h\"")
+source(game/activities/spa/spa.h "#include \"game/app/hub.h\"\n#include \"game/activities/common/panel.h\"")
 source(desktop/main.cpp "#include \"engine/platform/sdl/window.h\"\n#include \"game/app/start_hook.h\"")
 run_check(result output)
 if(NOT result EQUAL 0)
@@ -56,7 +58,9 @@ set(forbidden
   "engine/stage/dump.cpp:2" "#include \"engine/platform/headless/headless_textures.h\""
   "engine/platform/recording_host.cpp:2" "#include \"engine/stage/stage.h\""
   "engine/platform/jni/jni_host.cpp:2" "#include \"engine/platform/sdl/sdl_files.h\""
-  "engine/loose.cpp:2" "#include \"engine/core/node.h\"")
+  "engine/loose.cpp:2" "#include \"engine/core/node.h\""
+  "game/activities/spa/spa_touch.cpp:2" "#include \"game/screens/level_screen.h\""
+  "game/activities/common/panel.cpp:2" "#include <game/screens/settings_panel.h>")
 set(expected)
 list(LENGTH forbidden count)
 math(EXPR last "${count} - 1")
@@ -80,7 +84,7 @@ foreach(where ${expected})
 endforeach()
 foreach(allowed engine/core/node.h engine/core/sprite.cpp engine/gfx/renderer.h engine/fx/particles.cpp engine/stage/stage.cpp
                 engine/platform/sdl/events.cpp engine/core/log.cpp engine/platform/sdl/window.cpp game/screens/menu.cpp
-                desktop/main.cpp)
+                game/screens/hub.h game/activities/spa/spa.h desktop/main.cpp)
   string(FIND "${output}" "${allowed}:" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${allowed} was refused:\n${output}")

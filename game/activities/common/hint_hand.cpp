@@ -5,7 +5,7 @@
 
 #include "engine/input/touch_listener.h"
 #include "engine/stage/stage.h"
-#include "game/screens/settings_panel.h"
+#include "game/app/settings_panel.h"
 
 namespace hint {
 

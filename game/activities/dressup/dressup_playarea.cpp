@@ -5,9 +5,9 @@
 
 #include "engine/actions/actions.h"
 #include "game/activities/common/item_panel_hints.h"
+#include "game/activities/common/setting_playarea.h"
 #include "game/activities/common/thumbnails.h"
 #include "game/app/hub.h"
-#include "game/screens/setting_playarea.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/activities/common/item_panel_hints.h"
+#include "game/activities/common/setting_playarea.h"
 #include "game/app/hub.h"
-#include "game/screens/setting_playarea.h"
 
 bool Makeup_screen_playarea::init() {
     if (!Screen::init()) return false;

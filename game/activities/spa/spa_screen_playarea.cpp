@@ -4,13 +4,13 @@
 
 #include "engine/actions/actions.h"
 #include "engine/fx/particle_system.h"
+#include "game/activities/common/setting_playarea.h"
 #include "game/activities/spa/spa_hints.h"
 #include "game/app/game_state.h"
 #include "game/app/hub.h"
 #include "game/app/launch_settings.h"
 #include "game/app/pulse.h"
 #include "game/app/sound.h"
-#include "game/screens/setting_playarea.h"
 
 using spa::step;
 

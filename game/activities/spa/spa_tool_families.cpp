@@ -6,11 +6,11 @@
 #include "engine/actions/actions.h"
 #include "engine/core/log.h"
 #include "engine/fx/particle_system.h"
+#include "game/activities/common/setting_playarea.h"
 #include "game/activities/spa/grow_to.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/app/game_state.h"
 #include "game/app/sound.h"
-#include "game/screens/setting_playarea.h"
 
 using spa::Family;
 using spa::kOpaque;

@@ -1,8 +1,6 @@
-#include "game/screens/setting_playarea.h"
+#include "game/activities/common/setting_playarea.h"
 
-#include "engine/stage/stage.h"
-#include "engine/stage/transitions.h"
-#include "game/screens/level_screen.h"
+#include "game/app/hub.h"
 
 namespace {
 
@@ -21,6 +19,7 @@ const PanelStyle kActivityPanel{
 
 // The button's own squeeze shows before the page starts to turn.
 constexpr float kLeaveAfter = 0.5f;
+constexpr float kPageTurn = 2.0f;
 
 }  // namespace
 
@@ -31,5 +30,5 @@ void Setting_Playarea::onSecondButton() {
 }
 
 void Setting_Playarea::goto_levelScreen(float) {
-    eng::Stage::get().replaceScene(eng::pageTurnBackward(2.0f, level_screen::createScene()));
+    turnBackToHub(kPageTurn);
 }

@@ -1,4 +1,4 @@
-#include "game/screens/button_menu.h"
+#include "game/app/button_menu.h"
 
 ButtonInMenu addButtonInMenu(eng::Node& parent, const std::string& role, const std::string& image,
                              eng::ButtonCallback callback, eng::Vec2 position, int z, int tag) {

@@ -1,4 +1,4 @@
-#include "game/screens/settings_panel.h"
+#include "game/app/settings_panel.h"
 
 #include <vector>
 
@@ -6,11 +6,11 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/stage/stage.h"
+#include "game/app/button_menu.h"
 #include "game/app/game_state.h"
 #include "game/app/launch_settings.h"
 #include "game/app/sound.h"
 #include "game/bridge/admob_helper.h"
-#include "game/screens/button_menu.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/screens/settings_panel.h"
+#include "game/app/settings_panel.h"
 
 // The activities' settings panel, in the top left: it folds out to the right, its settings button
 // turns half a turn, and its second button leads back to the activity hub.
