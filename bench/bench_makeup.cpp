@@ -28,7 +28,7 @@ void buildScenes(benchmark::State& state, bool warm) {
     for (auto _ : state) {
         if (!warm) {
             state.PauseTiming();
-            game.world.textures->clear();
+            game.world.textures().clear();
             state.ResumeTiming();
         }
         auto scene = Makeup_screen_playarea::createScene();

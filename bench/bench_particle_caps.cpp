@@ -41,7 +41,7 @@ void effectFrame(benchmark::State& state, bool gl, bool atCaps) {
     eng::SdlSystem sdl;
     bench::Target target(gl);
     if (!bench::usable(target, state)) return;
-    bench::World world(target.sdl, QUILLORA_ASSET_DIR);
+    bench::World world(*target.renderer, QUILLORA_ASSET_DIR);
     auto scene = eng::Scene::create();
     std::unique_ptr<eng::ParticleSystem> made;
     if (atCaps) {
@@ -60,13 +60,13 @@ void effectFrame(benchmark::State& state, bool gl, bool atCaps) {
     }
     eng::ParticleSystem* fx = scene->addChild(std::move(made));
     fx->setPosition(384, 512);
-    world.stage->runWithScene(std::move(scene));
+    world.stage().runWithScene(std::move(scene));
     // Full: as many particles alive as the emission keeps up (at most a minute of game time).
     const int warmUp = bench::runOnce() ? 10 : 3600;
     for (int i = 0; i < warmUp && fx->liveParticles() < fx->config().maxParticles; ++i)
-        world.stage->runFrame(bench::kDt);
+        world.stage().runFrame(bench::kDt);
     for (auto _ : state) {
-        world.stage->runFrame(bench::kDt);
+        world.stage().runFrame(bench::kDt);
         world.draw(target);
     }
     state.counters["live"] = fx->liveParticles();

@@ -36,17 +36,17 @@ void BM_MenuUpdate_AfterClosedPopups(benchmark::State& state) {
     if (!bench::haveAssets(state)) return;
     eng::SdlSystem sdl;
     bench::Target target(false);
-    bench::World world(target.sdl, QUILLORA_ASSET_DIR);
+    bench::World world(*target.renderer, QUILLORA_ASSET_DIR);
     resetGameState();
-    world.stage->runWithScene(HelloWorld::createScene());
+    world.stage().runWithScene(HelloWorld::createScene());
     // Past the menu's opening moves, so only its endless actions run.
-    for (int i = 0; i < 180; ++i) world.stage->runFrame(bench::kDt);
+    for (int i = 0; i < 180; ++i) world.stage().runFrame(bench::kDt);
     const auto openings = bench::runOnce() ? std::min<std::int64_t>(state.range(0), 20) : state.range(0);
-    for (std::int64_t i = 0; i < openings; ++i) openAndClose(*world.stage);
-    world.stage->runFrame(bench::kDt);
-    for (auto _ : state) world.stage->runFrame(bench::kDt);
+    for (std::int64_t i = 0; i < openings; ++i) openAndClose(world.stage());
+    world.stage().runFrame(bench::kDt);
+    for (auto _ : state) world.stage().runFrame(bench::kDt);
     std::size_t nodes = 0, actions = 0;
-    count(*world.stage->runningScene(), nodes, actions);
+    count(*world.stage().runningScene(), nodes, actions);
     state.counters["nodes"] = static_cast<double>(nodes);
     state.counters["actions"] = static_cast<double>(actions);
 }

@@ -79,7 +79,7 @@ void sprites(benchmark::State& state, bool gl, int count, float minScale, float 
     const std::string assets = assetDir().string();
     Target target(gl);
     if (!bench::usable(target, state)) return;
-    World world(target.sdl, assets);
+    World world(*target.renderer, assets);
     auto scene = eng::Scene::create();
     for (const Placement& p : placements(count, minScale, maxScale)) {
         auto* s = scene->addChild(eng::Sprite::create("ball.png"));
@@ -88,8 +88,8 @@ void sprites(benchmark::State& state, bool gl, int count, float minScale, float 
         s->setRotation(p.rotation);
         s->setOpacity(p.opacity);
     }
-    world.stage->runWithScene(std::move(scene));
-    world.stage->runFrame(kDt);
+    world.stage().runWithScene(std::move(scene));
+    world.stage().runFrame(kDt);
     bench::drawBesideFloor(state, target, world);
 }
 
@@ -128,12 +128,12 @@ void transitionFrame(benchmark::State& state, bool gl) {
     const std::string assets = assetDir().string();
     Target target(gl);
     if (!bench::usable(target, state)) return;
-    World world(target.sdl, assets);
-    world.stage->runWithScene(screenLike({200, 120, 160, 255}));
-    world.stage->runFrame(kDt);
+    World world(*target.renderer, assets);
+    world.stage().runWithScene(screenLike({200, 120, 160, 255}));
+    world.stage().runFrame(kDt);
     // Long enough that the timed frames all stay inside it.
-    world.stage->replaceScene(eng::moveInLeft(1e6f, screenLike({120, 160, 220, 255})));
-    world.stage->runFrame(kDt);
+    world.stage().replaceScene(eng::moveInLeft(1e6f, screenLike({120, 160, 220, 255})));
+    world.stage().runFrame(kDt);
     bench::transitionBesideTwoScreens(state, target, world);
 }
 
@@ -168,17 +168,17 @@ void BM_Particles1000_Software(benchmark::State& state) {
     eng::SdlSystem sdl;
     const std::string assets = assetDir().string();
     Target target(false);
-    World world(target.sdl, assets);
+    World world(*target.renderer, assets);
     auto scene = eng::Scene::create();
     auto* fx = scene->addChild(eng::make<eng::ParticleSystem>(thousand()));
     fx->setPosition(384, 512);
-    world.stage->runWithScene(std::move(scene));
-    for (int i = 0; i < 240; ++i) world.stage->runFrame(kDt);
+    world.stage().runWithScene(std::move(scene));
+    for (int i = 0; i < 240; ++i) world.stage().runFrame(kDt);
     state.counters["live"] = fx->liveParticles();
     for (auto _ : state) {
-        world.stage->runFrame(kDt);
+        world.stage().runFrame(kDt);
         target.renderer->beginFrame({0, 0, 0, 255});
-        eng::drawTree(*world.stage->runningScene(), *target.renderer);
+        eng::drawTree(*world.stage().runningScene(), *target.renderer);
         target.renderer->endFrame();
     }
 }
@@ -194,12 +194,12 @@ void BM_HeadlessMinuteOfGame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            World world(target.sdl, QUILLORA_ASSET_DIR);
+            World world(*target.renderer, QUILLORA_ASSET_DIR);
             state.ResumeTiming();
             quillora_android_app_init(nullptr);
             eng::Application::instance()->initGLContextAttrs();
             eng::Application::instance()->applicationDidFinishLaunching();
-            for (int i = 0; i < 3600; ++i) world.stage->runFrame(kDt);
+            for (int i = 0; i < 3600; ++i) world.stage().runFrame(kDt);
             state.PauseTiming();
             discardGameApplication();
         }

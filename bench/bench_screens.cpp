@@ -37,7 +37,7 @@ void drawStop(benchmark::State& state, std::size_t stop, bool gl) {
         state.SkipWithError("the visit did not reach this stop");
         return;
     }
-    if (dynamic_cast<eng::TransitionScene*>(game.world->stage->runningScene()))
+    if (dynamic_cast<eng::TransitionScene*>(game.world->stage().runningScene()))
         bench::transitionBesideTwoScreens(state, game.target(), *game.world);
     else
         bench::drawBesideFloor(state, game.target(), *game.world);
@@ -50,7 +50,7 @@ void updateStop(benchmark::State& state, std::size_t stop) {
         state.SkipWithError("the visit did not reach this stop");
         return;
     }
-    for (auto _ : state) game.world->stage->runFrame(bench::kDt);
+    for (auto _ : state) game.world->stage().runFrame(bench::kDt);
 }
 
 // One iteration: the screen built and entered in one frame, the one before destroyed.
@@ -58,18 +58,18 @@ void createScreen(benchmark::State& state, const std::string& screen, bool cold)
     if (!bench::haveAssets(state)) return;
     eng::SdlSystem sdl;
     bench::Target target(false);
-    bench::World world(target.sdl, QUILLORA_ASSET_DIR);
+    bench::World world(*target.renderer, QUILLORA_ASSET_DIR);
     resetGameState();
-    world.stage->runWithScene(desktop::createFirstScreen(screen));
-    world.stage->runFrame(bench::kDt);
+    world.stage().runWithScene(desktop::createFirstScreen(screen));
+    world.stage().runFrame(bench::kDt);
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
-            world.textures->clear();
+            world.textures().clear();
             state.ResumeTiming();
         }
-        world.stage->replaceScene(desktop::createFirstScreen(screen));
-        world.stage->runFrame(bench::kDt);
+        world.stage().replaceScene(desktop::createFirstScreen(screen));
+        world.stage().runFrame(bench::kDt);
     }
 }
 

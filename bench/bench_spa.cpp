@@ -22,6 +22,7 @@
 #include "engine/platform/headless/headless_textures.h"
 #include "engine/platform/recording_host.h"
 #include "engine/stage/stage.h"
+#include "engine/stage/stage_wiring.h"
 #include "engine/storage/key_value_store.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/app/game_state.h"
@@ -42,16 +43,6 @@ bool haveAssets(benchmark::State& state) {
     return false;
 }
 
-eng::Services services(eng::Audio& audio, eng::HostCalls& host, eng::KeyValueStore& store,
-                       eng::TextureCache& textures) {
-    eng::Services s;
-    s.audio = &audio;
-    s.host = &host;
-    s.store = &store;
-    s.textures = &textures;
-    return s;
-}
-
 // The spa on a headless stage (images read for their sizes only), played up to the steamer in hand.
 struct SteamingSpa {
     eng::RecordingAudio audio;
@@ -63,7 +54,7 @@ struct SteamingSpa {
 
     SteamingSpa() {
         eng::Assets::setRoot(QUILLORA_ASSET_DIR);
-        stage = std::make_unique<eng::Stage>(services(audio, host, *store, textures));
+        stage = std::make_unique<eng::Stage>(eng::servicesFor({audio, host, *store}, textures));
         stage->dispatcher().setEnabled(true);
         resetGameState();
         stage->runWithScene(spa_screen_playarea::createScene());

@@ -61,36 +61,15 @@ void Target::finish() const {
     SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
-World::World(SDL_Renderer* renderer, const std::string& assets) {
+World::World(eng::SdlRenderer& renderer, const std::string& assets) : game(renderer, {audio, host, *store}) {
     eng::Assets::setRoot(assets);
-    source = std::make_unique<eng::SdlTextures>(renderer);
-    textures = std::make_unique<eng::TextureCache>(*source);
-    eng::Services services;
-    services.audio = &audio;
-    services.host = &host;
-    services.store = store.get();
-    services.textures = textures.get();
-    stage = std::make_unique<eng::Stage>(services);
 }
 
-World::World(eng::TextureCache& shared) {
-    eng::Services services;
-    services.audio = &audio;
-    services.host = &host;
-    services.store = store.get();
-    services.textures = &shared;
-    stage = std::make_unique<eng::Stage>(services);
-}
-
-World::~World() {
-    stage.reset();
-    textures.reset();
-    source.reset();
-}
+World::World(eng::TextureCache& shared) : game(shared, {audio, host, *store}) {}
 
 void World::draw(const Target& target) const {
     target.renderer->beginFrame({0, 0, 0, 255});
-    if (eng::Scene* scene = stage->runningScene()) eng::drawTree(*scene, *target.renderer);
+    if (eng::Scene* scene = stage().runningScene()) eng::drawTree(*scene, *target.renderer);
     target.renderer->endFrame();
     target.finish();
 }
@@ -98,7 +77,7 @@ void World::draw(const Target& target) const {
 void enterScenes(benchmark::State& state, const std::function<std::unique_ptr<eng::Scene>()>& scene,
                  bool cold) {
     SoftwareWorld game;
-    eng::Stage& stage = *game.world.stage;
+    eng::Stage& stage = game.world.stage();
     resetGameState();
     stage.runWithScene(eng::Scene::create());
     stage.runFrame(kDt);
@@ -107,7 +86,7 @@ void enterScenes(benchmark::State& state, const std::function<std::unique_ptr<en
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
-            game.world.textures->clear();
+            game.world.textures().clear();
             state.ResumeTiming();
         }
         stage.replaceScene(scene());
@@ -150,7 +129,7 @@ GameAt::GameAt(bool gl, std::size_t stop) : shared(SharedTarget::get(gl)) {
     eng::Application::instance()->initGLContextAttrs();
     if (!eng::Application::instance()->applicationDidFinishLaunching()) return;
     desktop::ScriptRunner runner(
-        *world->stage, {[](const std::string&) { return true; }, [](const std::string&) { return true; }});
+        world->stage(), {[](const std::string&) { return true; }, [](const std::string&) { return true; }});
     const auto stops = desktop::gameVisit();
     for (std::size_t i = 0; i <= stop && i < stops.size(); ++i) {
         std::istringstream lines(stops[i].script);
@@ -278,7 +257,7 @@ std::vector<std::uint8_t> pixels(SDL_Renderer* renderer) {
 }  // namespace
 
 void drawBesideFloor(benchmark::State& state, const Target& target, World& world) {
-    eng::Scene* scene = world.stage->runningScene();
+    eng::Scene* scene = world.stage().runningScene();
     if (!scene) {
         state.SkipWithError("no running scene");
         return;
@@ -321,7 +300,7 @@ void drawBesideFloor(benchmark::State& state, const Target& target, World& world
 }
 
 void transitionBesideTwoScreens(benchmark::State& state, const Target& target, World& world) {
-    auto* transition = dynamic_cast<eng::TransitionScene*>(world.stage->runningScene());
+    auto* transition = dynamic_cast<eng::TransitionScene*>(world.stage().runningScene());
     if (!transition) {
         state.SkipWithError("no transition runs");
         return;

@@ -20,6 +20,7 @@
 #include "engine/platform/recording_host.h"
 #include "engine/platform/sdl/sdl_offscreen.h"
 #include "engine/platform/sdl/sdl_renderer.h"
+#include "engine/platform/sdl/sdl_stage.h"
 #include "engine/platform/sdl/sdl_system.h"
 #include "engine/platform/sdl/sdl_textures.h"
 #include "engine/stage/stage.h"
@@ -48,14 +49,13 @@ struct World {
     eng::RecordingAudio audio;
     eng::RecordingHost host;
     std::unique_ptr<eng::KeyValueStore> store = eng::KeyValueStore::inMemory();
-    std::unique_ptr<eng::SdlTextures> source;
-    std::unique_ptr<eng::TextureCache> textures;
-    std::unique_ptr<eng::Stage> stage;
+    eng::SdlStage game;
 
-    World(SDL_Renderer* renderer, const std::string& assets);
+    World(eng::SdlRenderer& renderer, const std::string& assets);
     // A stage on textures owned by someone else.
     explicit World(eng::TextureCache& shared);
-    ~World();
+    eng::Stage& stage() const { return game.stage(); }
+    eng::TextureCache& textures() const { return game.textures(); }
     // The running scene drawn through the engine, waited for.
     void draw(const Target& target) const;
 };
@@ -65,7 +65,7 @@ struct World {
 struct SoftwareWorld {
     eng::SdlSystem sdl;
     std::unique_ptr<eng::SdlOffscreen> offscreen = eng::SdlOffscreen::create();
-    World world{offscreen->renderer().sdl(), QUILLORA_ASSET_DIR};
+    World world{offscreen->renderer(), QUILLORA_ASSET_DIR};
 };
 
 // A scene built, entered in one frame and the one before it destroyed, each iteration, on a fresh game

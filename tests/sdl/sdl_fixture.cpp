@@ -27,22 +27,14 @@ OffscreenStage::OffscreenStage(bool stageDraws) {
         if (level == eng::LogLevel::Warning) warnings_.push_back(line);
     });
     offscreen_ = eng::SdlOffscreen::create();
-    source_ = std::make_unique<eng::SdlTextures>(offscreen_->renderer().sdl());
-    textures_ = std::make_unique<eng::TextureCache>(*source_);
     store_ = eng::KeyValueStore::inMemory();
-    eng::Services services;
-    services.audio = &audio_;
-    services.host = &host_;
-    services.store = store_.get();
-    services.textures = textures_.get();
-    if (stageDraws) services.renderer = &offscreen_->renderer();
-    stage_ = std::make_unique<eng::Stage>(services);
+    game_ = std::make_unique<eng::SdlStage>(
+        offscreen_->renderer(),
+        eng::StageWiring{audio_, host_, *store_, "en", stageDraws ? &offscreen_->renderer() : nullptr});
 }
 
 OffscreenStage::~OffscreenStage() {
-    stage_.reset();
-    textures_.reset();
-    source_.reset();
+    game_.reset();
     offscreen_.reset();
     eng::removeLogSink(sink_);
     std::error_code ec;
@@ -77,10 +69,10 @@ void OffscreenStage::writeFile(const std::string& name, const std::vector<unsign
 
 void OffscreenStage::draw() {
     // As the window does: a frame waiting for its images keeps the last picture.
-    if (!stage_->isDrawable()) return;
+    if (!stage().isDrawable()) return;
     eng::SdlRenderer& r = offscreen_->renderer();
     r.beginFrame({0, 0, 0, 255});
-    if (eng::Scene* scene = stage_->runningScene()) eng::drawTree(*scene, r);
+    if (eng::Scene* scene = stage().runningScene()) eng::drawTree(*scene, r);
     r.endFrame();
 }
 

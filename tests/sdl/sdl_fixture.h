@@ -11,6 +11,7 @@
 #include "engine/gfx/texture_cache.h"
 #include "engine/platform/recording_host.h"
 #include "engine/platform/sdl/sdl_offscreen.h"
+#include "engine/platform/sdl/sdl_stage.h"
 #include "engine/platform/sdl/sdl_system.h"
 #include "engine/platform/sdl/sdl_textures.h"
 #include "engine/stage/stage.h"
@@ -29,10 +30,10 @@ class OffscreenStage {
     explicit OffscreenStage(bool stageDraws = false);
     ~OffscreenStage();
 
-    eng::Stage& stage() { return *stage_; }
+    eng::Stage& stage() { return game_->stage(); }
     eng::SdlOffscreen& target() { return *offscreen_; }
-    eng::TextureCache& textures() { return *textures_; }
-    eng::SdlTextures& source() { return *source_; }
+    eng::TextureCache& textures() { return game_->textures(); }
+    eng::SdlTextures& source() { return *game_->imageSource(); }
     const std::filesystem::path& assets() const { return assets_; }
 
     // Writes a PNG of the given size into the asset folder.
@@ -53,12 +54,10 @@ class OffscreenStage {
     int sink_ = 0;
     eng::SdlSystem sdl_;
     std::unique_ptr<eng::SdlOffscreen> offscreen_;
-    std::unique_ptr<eng::SdlTextures> source_;
-    std::unique_ptr<eng::TextureCache> textures_;
     eng::RecordingAudio audio_;
     eng::RecordingHost host_;
     std::unique_ptr<eng::KeyValueStore> store_;
-    std::unique_ptr<eng::Stage> stage_;
+    std::unique_ptr<eng::SdlStage> game_;
 };
 
 // Channels within tolerance.

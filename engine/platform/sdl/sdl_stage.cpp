@@ -1,0 +1,16 @@
+#include "engine/platform/sdl/sdl_stage.h"
+
+#include "engine/platform/sdl/sdl_renderer.h"
+
+namespace eng {
+
+SdlStage::SdlStage(SdlRenderer& renderer, const StageWiring& wiring)
+    : source_(std::make_unique<SdlTextures>(renderer.sdl())),
+      ownTextures_(std::make_unique<TextureCache>(*source_)),
+      textures_(*ownTextures_),
+      stage_(std::make_unique<Stage>(servicesFor(wiring, textures_))) {}
+
+SdlStage::SdlStage(TextureCache& shared, const StageWiring& wiring)
+    : textures_(shared), stage_(std::make_unique<Stage>(servicesFor(wiring, textures_))) {}
+
+}  // namespace eng
