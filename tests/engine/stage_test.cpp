@@ -152,6 +152,27 @@ TEST_F(Stage, StoppedFrameLoopRunsNothing) {
     EXPECT_EQ(ticks, 10);
 }
 
+// The nodes and their images are served by the newest stage still alive: a second stage takes them
+// over while it lives (a removed node waits for it; images come from its cache, here none) and hands
+// them back to the first when it goes.
+TEST_F(Stage, NodesAndImagesAreServedByTheNewestStageStillAlive) {
+    bool removedUnderInner = false;
+    {
+        eng::Stage inner(eng::Services{});
+        scene->addChild(eng::make<Witness>(removedUnderInner))->removeFromParent();
+        EXPECT_FALSE(removedUnderInner);
+        EXPECT_EQ(eng::Sprite::create("box.png")->contentSize(), eng::Size{});
+    }
+    EXPECT_TRUE(removedUnderInner);
+
+    EXPECT_EQ(eng::Sprite::create("box.png")->contentSize(), (eng::Size{100, 50}));
+    bool removedUnderOuter = false;
+    scene->addChild(eng::make<Witness>(removedUnderOuter))->removeFromParent();
+    EXPECT_FALSE(removedUnderOuter);
+    h.frames(1);
+    EXPECT_TRUE(removedUnderOuter);
+}
+
 TEST_F(Stage, DumpShowsNamedNodesWithTheirCanvasBoxes) {
     eng::Sprite* sprite = addSprite(*scene, "box.png", {200, 300});
     sprite->setName("face_mask");
