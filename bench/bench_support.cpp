@@ -31,6 +31,8 @@ Target::Target(bool gl) {
     if (!gl) {
         offscreen = eng::SdlOffscreen::create();
         renderer = &offscreen->renderer();
+        // Frames drawn one after another, as a window on the software renderer draws them.
+        renderer->setKeepsWholeCopies(true);
         sdl = renderer->sdl();
         return;
     }

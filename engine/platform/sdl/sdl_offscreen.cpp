@@ -22,6 +22,7 @@ std::unique_ptr<SdlOffscreen> SdlOffscreen::create(int width, int height) {
     }
     o->renderer_ = std::make_unique<SdlRenderer>(o->sdlRenderer_);
     o->renderer_->setPresents(false);
+    o->renderer_->setKeepsWholeCopies(false);
     return o;
 }
 

@@ -241,7 +241,7 @@ void SdlRenderer::Batch::clear() {
 // A picture read back once (screenshots) keeps no copy beyond its draw: a screen's copies together
 // would weigh more than its images.
 void SdlRenderer::dropWholeCopies() {
-    if (presents_ || wholeCopies_.empty()) return;
+    if (keepsCopies_ || wholeCopies_.empty()) return;
     SDL_RenderFlush(renderer_);
     wholeCopies_.clear();
 }

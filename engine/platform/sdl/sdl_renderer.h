@@ -62,6 +62,10 @@ class SdlRenderer : public Renderer {
     FrameFit fit() const { return fit_; }
     // Present after each frame (windows); a software surface is read instead.
     void setPresents(bool on) { presents_ = on; }
+    // Copies of cropped images on their whole size are kept from one frame to the next while drawn, as
+    // a window drawing frame after frame wants (the default); a surface drawn only for a picture read
+    // back lets them go after each draw.
+    void setKeepsWholeCopies(bool on) { keepsCopies_ = on; }
 
     // The SDL texture behind an engine texture (null for a texture without pixels).
     static SDL_Texture* sdlTexture(const Texture& texture);
@@ -107,6 +111,7 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* renderer_;
     Size canvas_;
     bool presents_ = true;
+    bool keepsCopies_ = true;
     FrameFit fit_ = FrameFit::Stretch;
     std::vector<std::shared_ptr<Texture>> targets_;     // pushed, innermost last
     std::vector<std::shared_ptr<Texture>> ownTargets_;  // made by createTarget, in use or spare
