@@ -47,12 +47,14 @@ bool pngRowsReadable(const PngReport& report) {
            (report.colour == 2 || report.colour == 6) && !report.transparency;
 }
 
-RgbaRows::RgbaRows(const PngReport& header, std::uint8_t* out, std::size_t pitch)
+RgbaRows::RgbaRows(const PngReport& header, std::uint8_t* out, std::size_t pitch, PixelOrder opaqueOrder)
     : out_(out),
       pitch_(pitch),
       width_(header.width),
       height_(header.height),
       channels_(std::size_t(channelsOf(header.colour))),
+      red_(opaqueOrder == PixelOrder::Rgba ? 0 : 2),
+      blue_(opaqueOrder == PixelOrder::Rgba ? 2 : 0),
       line_(width_ * channels_),
       prior_(width_ * channels_, 0) {}
 
@@ -68,9 +70,9 @@ void RgbaRows::row(const std::uint8_t* filtered, std::size_t bytes) {
     } else {
         for (std::size_t x = 0; x < width_; ++x) {
             const std::uint8_t* p = line_.data() + 3 * x;
-            out[4 * x] = p[0];
+            out[4 * x + red_] = p[0];
             out[4 * x + 1] = p[1];
-            out[4 * x + 2] = p[2];
+            out[4 * x + blue_] = p[2];
             out[4 * x + 3] = 255;
         }
     }

@@ -13,11 +13,17 @@ namespace eng {
 // except for the transparent colour, which checkPng's report tells.
 bool pngRowsReadable(const PngReport& report);
 
-// Unfilters the rows checkPng inflates into straight RGBA, four bytes a pixel: row y at out + y · pitch,
-// as they come. Rows beyond the header's height are ignored.
+// The order of a pixel's four bytes in memory. The software renderer copies images laid out as its
+// surface (blue, green, red, alpha) as they are, any other with a swap of red and blue at every pixel.
+enum class PixelOrder { Rgba, Bgra };
+
+// Unfilters the rows checkPng inflates into straight RGBA, four bytes a pixel (an image without an alpha
+// channel in opaqueOrder, its alpha 255): row y at out + y · pitch, as they come. Rows beyond the
+// header's height are ignored.
 class RgbaRows : public PngRowSink {
   public:
-    RgbaRows(const PngReport& header, std::uint8_t* out, std::size_t pitch);
+    RgbaRows(const PngReport& header, std::uint8_t* out, std::size_t pitch,
+             PixelOrder opaqueOrder = PixelOrder::Rgba);
     void row(const std::uint8_t* filtered, std::size_t bytes) override;
     // Every row of the header's height came.
     bool complete() const { return y_ == height_; }
@@ -27,6 +33,8 @@ class RgbaRows : public PngRowSink {
   private:
     std::uint8_t* out_;
     std::size_t pitch_, width_, height_, channels_;
+    // Where red and blue go in an output pixel of an image without alpha.
+    std::size_t red_, blue_;
     std::size_t y_ = 0;
     std::uint8_t alpha_ = 255;
     std::vector<std::uint8_t> line_, prior_;

@@ -264,12 +264,12 @@ Bytes rows(SDL_Surface* surface) {
     return out;
 }
 
-// Decoded as the game decodes it (the check's rows unfiltered, or the library for other kinds) into
-// 8-bit RGBA; empty when it fails.
-Bytes ourPixels(const Bytes& png) {
+// Decoded as the game decodes it (the check's rows unfiltered, or the library for other kinds), an
+// image without alpha laid out in the given order, read back as 8-bit RGBA; empty when it fails.
+Bytes ourPixels(const Bytes& png, eng::PixelOrder opaqueOrder = eng::PixelOrder::Rgba) {
     eng::ImageProblem problem;
     eng::PngReport header;
-    SDL_Surface* surface = eng::decodePng(png, problem, header);
+    SDL_Surface* surface = eng::decodePng(png, problem, header, nullptr, opaqueOrder);
     if (!surface) return {};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
@@ -325,20 +325,34 @@ TEST(PngCheck, GoodImagesOfEveryKindDecodeToTheirOriginalPixels) {
                 ASSERT_FALSE(original.empty());
                 EXPECT_EQ(decodePixels(decodable), original);
                 EXPECT_EQ(ourPixels(png), original) << "the check's own rows, unfiltered";
+                EXPECT_EQ(ourPixels(png, eng::PixelOrder::Bgra), original)
+                    << "an opaque one laid out as the software renderer's surface";
             }
 }
 
 TEST(PngCheck, EveryImageTheGameShipsPassesAndDecodesAsTheLibraryDecodesIt) {
-    int checked = 0;
+    int checked = 0, backgrounds = 0;
     for (const auto& entry : fs::recursive_directory_iterator(QUILLORA_ASSET_DIR)) {
         if (entry.path().extension() != ".png") continue;
         const Bytes png = fileBytes(entry.path());
         const eng::PngReport report = eng::checkPng(png);
         EXPECT_EQ(report.verdict, eng::PngVerdict::Ok) << entry.path() << ": " << report.problem;
-        EXPECT_EQ(ourPixels(png), decodePixels(png)) << entry.path();
+        const Bytes library = decodePixels(png);
+        EXPECT_EQ(ourPixels(png), library) << entry.path();
+        EXPECT_EQ(ourPixels(png, eng::PixelOrder::Bgra), library) << entry.path() << " laid out for software";
+        // The backgrounds have no alpha: they come out in the software surface's own layout.
+        eng::ImageProblem problem;
+        eng::PngReport header;
+        if (SDL_Surface* s = eng::decodePng(png, problem, header, nullptr, eng::PixelOrder::Bgra)) {
+            EXPECT_EQ(s->format->format, report.colour == 2 ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32)
+                << entry.path();
+            backgrounds += report.colour == 2 ? 1 : 0;
+            SDL_FreeSurface(s);
+        }
         ++checked;
     }
     EXPECT_GT(checked, 300);
+    EXPECT_GE(backgrounds, 4);
 }
 
 }  // namespace

@@ -211,6 +211,18 @@ void expectSpritesMatchPlainSdl(SDL_Renderer* renderer) {
                  const SDL_FRect to{69.6f, 316.8f, kW * 0.6f, kH * 0.6f};
                  SDL_RenderCopyF(r, t, nullptr, &to);
              }},
+        Case{"as it is, its edge fading out", [](eng::Sprite& s) { s.setPosition(kW / 2.0f, kH / 2.0f); },
+             [](SDL_Renderer* r, SDL_Texture* t) { SDL_RenderCopy(r, t, nullptr, nullptr); }},
+        // Ways of blending that round differently drift apart over a stack of translucent edges.
+        Case{"six times over itself",
+             [](eng::Sprite& s) {
+                 s.setPosition(kW / 2.0f, kH / 2.0f);
+                 for (int i = 0; i < 5; ++i)
+                     s.addChild(eng::Sprite::create("smooth.png"))->setPosition(kW / 2.0f, kH / 2.0f);
+             },
+             [](SDL_Renderer* r, SDL_Texture* t) {
+                 for (int i = 0; i < 6; ++i) SDL_RenderCopy(r, t, nullptr, nullptr);
+             }},
         Case{"at half opacity",
              [](eng::Sprite& s) {
                  s.setPosition(kW / 2.0f, kH / 2.0f);

@@ -14,8 +14,9 @@ namespace sdltest {
 // Returns the names of the images checked.
 std::vector<std::string> expectBackgroundsMatchTheirFiles(SDL_Renderer* renderer);
 
-// A turned, a scaled and a half-transparent sprite equal the same image drawn by SDL_RenderCopyEx,
-// SDL_RenderCopy with a destination rectangle and SDL_RenderCopy with an alpha modulation.
+// A sprite drawn as it is, six times over itself, turned, scaled and half transparent equals the same
+// image drawn by SDL_RenderCopy (six times), SDL_RenderCopyEx, SDL_RenderCopy with a destination
+// rectangle and SDL_RenderCopy with an alpha modulation, as SDL2_image decodes it.
 void expectSpritesMatchPlainSdl(SDL_Renderer* renderer);
 
 }  // namespace sdltest

@@ -21,19 +21,24 @@ std::mutex& pngLibrary() {
     return library;
 }
 
-// Opaque images (three bytes a pixel, the backgrounds) are widened to the four-byte layout every
+Uint32 formatOf(PixelOrder order) {
+    return order == PixelOrder::Rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_BGRA32;
+}
+
+// Opaque images (three bytes a pixel, the backgrounds) are widened to a four-byte layout every
 // renderer takes as it is. Otherwise the texture's creation converts them on the frame loop's thread,
 // which for a whole screen costs three times its upload; here it is done by whoever decodes.
-SDL_Surface* withAlpha(SDL_Surface* surface) {
+SDL_Surface* withAlpha(SDL_Surface* surface, PixelOrder opaqueOrder) {
     const Uint32 format = surface->format->format;
     if (SDL_ISPIXELFORMAT_ALPHA(format) || SDL_ISPIXELFORMAT_INDEXED(format)) return surface;
-    SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, formatOf(opaqueOrder), 0);
     if (!wide) return surface;
     SDL_FreeSurface(surface);
     return wide;
 }
 
-SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImageProblem& problem) {
+SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImageProblem& problem,
+                            PixelOrder opaqueOrder) {
     SDL_RWops* rw = SDL_RWFromConstMem(decodable.data(), int(decodable.size()));
     if (!rw) {
         problem = {"not readable", SDL_GetError()};
@@ -50,13 +55,13 @@ SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImagePro
         problem = {"broken", std::string("the decoder refused it: ") + IMG_GetError()};
         return nullptr;
     }
-    return withAlpha(surface);
+    return withAlpha(surface, opaqueOrder);
 }
 
 }  // namespace
 
 SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header,
-                       bool* opaque) {
+                       bool* opaque, PixelOrder opaqueOrder) {
     if (opaque) *opaque = false;
     // The kind the header names is unfiltered into the surface as the check inflates it, so no copy of
     // the whole image data is kept besides the surface; other kinds go to the library.
@@ -64,13 +69,14 @@ SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& pro
     SDL_Surface* surface = nullptr;
     std::optional<RgbaRows> rows;
     if (pngRowsReadable(first)) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, int(first.width), int(first.height), 32,
-                                                 SDL_PIXELFORMAT_RGBA32);
+        const Uint32 format = formatOf(first.colour == 2 ? opaqueOrder : PixelOrder::Rgba);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, int(first.width), int(first.height), 32, format);
         if (!surface) {
             problem = {"not readable", SDL_GetError()};
             return nullptr;
         }
-        rows.emplace(first, static_cast<std::uint8_t*>(surface->pixels), std::size_t(surface->pitch));
+        rows.emplace(first, static_cast<std::uint8_t*>(surface->pixels), std::size_t(surface->pitch),
+                     opaqueOrder);
     }
     std::vector<std::uint8_t> decodable;
     header = checkPng(bytes, &decodable, rows ? &*rows : nullptr);
@@ -93,10 +99,10 @@ SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& pro
         return surface;
     }
     SDL_FreeSurface(surface);
-    return throughLibrary(decodable, problem);
+    return throughLibrary(decodable, problem, opaqueOrder);
 }
 
-PngDecoders::PngDecoders(int threads) {
+PngDecoders::PngDecoders(int threads, PixelOrder opaqueOrder) : opaqueOrder_(opaqueOrder) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -138,7 +144,7 @@ void PngDecoders::work() {
         }
         Decoded done;
         done.id = job.id;
-        done.surface = decodePng(job.bytes, done.problem, done.header, &done.opaque);
+        done.surface = decodePng(job.bytes, done.problem, done.header, &done.opaque, opaqueOrder_);
         {
             std::lock_guard lock(mutex_);
             decoded_.push_back(std::move(done));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/gfx/png_check.h"
+#include "engine/gfx/png_pixels.h"
 #include "engine/gfx/texture.h"
 
 struct SDL_Surface;
@@ -18,9 +19,10 @@ namespace eng {
 // unfiltered, so the image data is inflated once, or for a kind of PNG the asset build never writes,
 // through SDL2_image's decoder. Null when refused, with problem saying why; header gets the check's
 // report (where the stored pixels sit in the image). Touches no renderer, so any thread may call it.
-// opaque, when given, tells whether every pixel is known to be fully opaque.
+// opaque, when given, tells whether every pixel is known to be fully opaque. Images without an alpha
+// channel or a palette are laid out in opaqueOrder, the others as RGBA.
 SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header,
-                       bool* opaque = nullptr);
+                       bool* opaque = nullptr, PixelOrder opaqueOrder = PixelOrder::Rgba);
 
 // A few threads that turn PNG files already read into surfaces, so a screen's images decode while the
 // previous screen still plays. The threads touch only the bytes and surfaces handed to them; making
@@ -35,7 +37,7 @@ class PngDecoders {
         bool opaque = false;
     };
 
-    explicit PngDecoders(int threads);
+    PngDecoders(int threads, PixelOrder opaqueOrder);
     // Stops and joins the threads; surfaces not yet taken are freed.
     ~PngDecoders();
     PngDecoders(const PngDecoders&) = delete;
@@ -58,6 +60,7 @@ class PngDecoders {
     std::deque<Job> jobs_;
     std::vector<Decoded> decoded_;
     std::size_t due_ = 0;  // submitted and not yet taken
+    const PixelOrder opaqueOrder_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

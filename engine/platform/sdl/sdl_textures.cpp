@@ -61,6 +61,9 @@ std::shared_ptr<Texture> fromSurface(SDL_Renderer* renderer, SDL_Surface* surfac
 }  // namespace
 
 SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+        opaqueOrder_ = PixelOrder::Bgra;
     if (!TTF_WasInit()) TTF_Init();
 }
 
@@ -92,7 +95,7 @@ std::shared_ptr<Texture> SdlTextures::decodeNow(const std::string& name,
                                                 ImageProblem& problem) {
     PngReport header;
     bool opaque = false;
-    auto texture = fromSurface(renderer_, decodePng(bytes, problem, header, &opaque), name);
+    auto texture = fromSurface(renderer_, decodePng(bytes, problem, header, &opaque, opaqueOrder_), name);
     if (!texture) return nullptr;
     placeImage(*texture, header);
     texture->opaque = opaque;
@@ -116,7 +119,7 @@ std::shared_ptr<Texture> SdlTextures::decodeLater(const std::string& name, std::
 }
 
 void SdlTextures::decodeInBackground(int threads) {
-    if (!decoders_ && threads > 0) decoders_ = std::make_unique<PngDecoders>(threads);
+    if (!decoders_ && threads > 0) decoders_ = std::make_unique<PngDecoders>(threads, opaqueOrder_);
 }
 
 void SdlTextures::collect(bool wait) {

@@ -53,6 +53,11 @@ class SdlTextures : public TextureSource {
     void upload(PngDecoders::Decoded& decoded);
 
     SDL_Renderer* renderer_;
+    // The software renderer's surface holds blue, green, red, alpha: an opaque image laid out so is
+    // copied as it is, where the other order costs a swap of red and blue at every pixel. Images with
+    // alpha stay RGBA there: SDL blends its own layout with another rounding, which over a few stacked
+    // translucent edges moves a channel by up to 8.
+    PixelOrder opaqueOrder_ = PixelOrder::Rgba;
     std::map<std::string, std::string> fontBytes_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     int uploads_ = 0;
