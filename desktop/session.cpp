@@ -20,11 +20,10 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
-#include "engine/gfx/texture_cache.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_offscreen.h"
+#include "engine/platform/sdl/sdl_stage.h"
 #include "engine/platform/sdl/sdl_system.h"
-#include "engine/platform/sdl/sdl_textures.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/stage/application.h"
 #include "engine/stage/dump.h"
@@ -69,7 +68,7 @@ Session::Session(Options options) : options_(std::move(options)) {}
 
 Session::~Session() {
     finishRecording();
-    stage_.reset();
+    game_.reset();
     if (traceListener_) eng::Trace::shared().removeListener(traceListener_);
     if (problemSink_) eng::removeLogSink(problemSink_);
     if (statsListener_) eng::Trace::shared().removeListener(statsListener_);
@@ -83,6 +82,36 @@ bool Session::open(bool headless) {
         std::cerr << "quillora: " << problem << "\n";
         return false;
     }
+    tellProblems();
+    if (!openTrace(headless)) return false;
+    if (options_.stats) countFrames();
+    eng::Assets::setRoot(assets);
+    // A seed from the system is still known, so a recording can name it.
+    seed_ = options_.seed ? *options_.seed
+                          : (std::uint64_t(std::random_device{}()) << 32) | std::random_device{}();
+    eng::Random::shared().seed(seed_);
+    hint::enabled = options_.hints;
+
+    eng::SdlRenderer* renderer = openSurface(headless);
+    if (!renderer) return false;
+    audio_ = std::make_unique<eng::SdlAudio>();
+    makeHost();
+    openStore(headless);
+    // The desktop draws itself (window every frame, headless only for screenshots).
+    game_ = std::make_unique<eng::SdlStage>(
+        *renderer, eng::StageWiring{*audio_, *host_, *store_, deviceLanguage(options_)});
+    // In a window a screen's images decode while the one before it still plays; headless runs decode
+    // them as they are asked for, so a run and its trace are the same every time.
+    if (window_) game_->imageSource()->decodeInBackground(kDecoderThreads);
+    stage().setFrameEndListener([this](double update) { endOfFrame(update); });
+    // Headless, the game makes its own view; a window's view is the window's size, showing the canvas as
+    // the window draws it.
+    if (window_)
+        stage().setView(std::make_unique<eng::View>("quillora", window_->size(), window_->renderer().fit()));
+    return openRecording();
+}
+
+void Session::tellProblems() {
     eng::setLogToStderr(options_.verbose);
     // A damaged file, a saved game that cannot be written: the player is told without asking for
     // --verbose (which mirrors every line itself).
@@ -90,6 +119,9 @@ bool Session::open(bool headless) {
         problemSink_ = eng::addLogSink([](eng::LogLevel level, const std::string& line) {
             if (level != eng::LogLevel::Debug) std::cerr << "quillora: " << line << "\n";
         });
+}
+
+bool Session::openTrace(bool headless) {
     // The built-in visit writes its screenshots to its folder, and keeps its trace beside them.
     if (headless && options_.script.empty() && options_.monkeySeconds <= 0) {
         std::error_code ec;
@@ -102,32 +134,29 @@ bool Session::open(bool headless) {
         }
         if (options_.trace.empty()) options_.trace = (fs::path(options_.outDir) / "trace.jsonl").string();
     }
-    if (!options_.trace.empty()) {
-        if (!traceFile_.open(options_.trace)) {
-            std::cerr << "quillora: cannot write the trace file " << fullPath(options_.trace) << " ("
-                      << std::strerror(errno) << ")\n";
-            return false;
-        }
-        traceListener_ = eng::Trace::shared().addListener(
-            [this](const eng::TraceEvent& e) { traceFile_.append(eng::Trace::toJson(e)); });
+    if (options_.trace.empty()) return true;
+    if (!traceFile_.open(options_.trace)) {
+        std::cerr << "quillora: cannot write the trace file " << fullPath(options_.trace) << " ("
+                  << std::strerror(errno) << ")\n";
+        return false;
     }
-    if (options_.stats) {
-        stats_ = std::make_unique<FrameStats>();
-        // Scene lines read "run X", "replace X", "transition Kind X" or "arrive X": X is the screen.
-        statsListener_ = eng::Trace::shared().addListener([this](const eng::TraceEvent& e) {
-            if (e.kind != "scene") return;
-            const auto space = e.text.rfind(' ');
-            const bool moving = e.text.rfind("transition ", 0) == 0;
-            stats_->setScreen((moving ? "to " : "") + e.text.substr(space + 1));
-        });
-    }
-    eng::Assets::setRoot(assets);
-    // A seed from the system is still known, so a recording can name it.
-    seed_ = options_.seed ? *options_.seed
-                          : (std::uint64_t(std::random_device{}()) << 32) | std::random_device{}();
-    eng::Random::shared().seed(seed_);
-    hint::enabled = options_.hints;
+    traceListener_ = eng::Trace::shared().addListener(
+        [this](const eng::TraceEvent& e) { traceFile_.append(eng::Trace::toJson(e)); });
+    return true;
+}
 
+void Session::countFrames() {
+    stats_ = std::make_unique<FrameStats>();
+    // Scene lines read "run X", "replace X", "transition Kind X" or "arrive X": X is the screen.
+    statsListener_ = eng::Trace::shared().addListener([this](const eng::TraceEvent& e) {
+        if (e.kind != "scene") return;
+        const auto space = e.text.rfind(' ');
+        const bool moving = e.text.rfind("transition ", 0) == 0;
+        stats_->setScreen((moving ? "to " : "") + e.text.substr(space + 1));
+    });
+}
+
+eng::SdlRenderer* Session::openSurface(bool headless) {
     // Headless runs are for tests and demos: never play sound aloud.
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     sdl_ = std::make_unique<eng::SdlSystem>();
@@ -136,7 +165,7 @@ bool Session::open(bool headless) {
         quillora_android_app_init(nullptr);
         if (!eng::Application::instance()) {
             std::cerr << "quillora: the game did not create its application\n";
-            return false;
+            return nullptr;
         }
         eng::Application::instance()->initGLContextAttrs();
     }
@@ -148,26 +177,24 @@ bool Session::open(bool headless) {
         window_ = eng::SdlWindow::open("Quillora", eng::Assets::path("Play-Button.png"));
         if (window_) renderer = &window_->renderer();
     }
-    if (!renderer) {
+    if (!renderer)
         std::cerr << "quillora: cannot " << (headless ? "draw off-screen" : "open the window")
                   << (options_.verbose ? " (see the log above)" : " (--verbose tells why)")
                   << (headless ? "" : "; --headless runs without one") << "\n";
-        return false;
-    }
-    textureSource_ = std::make_unique<eng::SdlTextures>(renderer->sdl());
-    // In a window a screen's images decode while the one before it still plays; headless runs decode
-    // them as they are asked for, so a run and its trace are the same every time.
-    if (window_) textureSource_->decodeInBackground(kDecoderThreads);
-    textures_ = std::make_unique<eng::TextureCache>(*textureSource_);
-    audio_ = std::make_unique<eng::SdlAudio>();
+    return renderer;
+}
+
+void Session::makeHost() {
     host_ = std::make_unique<DesktopHost>(
         DesktopHost::Hooks{[this] { return askToLeave(); },
-                           [this] { stage_->end(); },
+                           [this] { stage().end(); },
                            [](const std::string& url) { return eng::sdlOpenUrl(url); },
                            [this](const std::string& question) { return askGrownUp(question); },
                            {}},
         DesktopHost::Links{options_.rateLink, options_.shareLink, options_.moreGamesLink});
+}
 
+void Session::openStore(bool headless) {
     // The built-in visit chooses a language and presses rate-us: played on the player's own store it
     // would change their language and unlock their game, so it plays on a store of its own, in the
     // window as headless (and the window's play after it, too). A replayed session and the random
@@ -185,34 +212,24 @@ bool Session::open(bool headless) {
     // A replay given a folder of its own starts from the recorded entries all the same.
     if (!dataDir.empty() && options_.startEntries)
         for (const auto& [key, value] : *options_.startEntries) store_->setInteger(key, value);
+}
 
-    eng::Services services;
-    services.audio = audio_.get();
-    services.host = host_.get();
-    services.store = store_.get();
-    services.textures = textures_.get();
-    services.deviceLanguage = deviceLanguage(options_);
-    // The desktop draws itself (window every frame, headless only for screenshots).
-    services.renderer = nullptr;
-    stage_ = std::make_unique<eng::Stage>(services);
-    stage_->setFrameEndListener([this](double update) { endOfFrame(update); });
-    // Headless, the game makes its own view; a window's view is the window's size, showing the canvas as
-    // the window draws it.
-    if (window_)
-        stage_->setView(std::make_unique<eng::View>("quillora", window_->size(), window_->renderer().fit()));
-
-    if (!options_.record.empty()) {
-        std::string why;
-        recorder_ = Recorder::open(options_.record,
-                                   {seed_, services.deviceLanguage, options_.screen, store_->entries()}, why);
-        if (!recorder_) {
-            std::cerr << "quillora: cannot write the recording " << fullPath(options_.record) << " (" << why
-                      << ")\n";
-            return false;
-        }
-        recorder_->attach(*stage_);
+bool Session::openRecording() {
+    if (options_.record.empty()) return true;
+    std::string why;
+    recorder_ = Recorder::open(
+        options_.record, {seed_, stage().services().deviceLanguage, options_.screen, store_->entries()}, why);
+    if (!recorder_) {
+        std::cerr << "quillora: cannot write the recording " << fullPath(options_.record) << " (" << why
+                  << ")\n";
+        return false;
     }
+    recorder_->attach(stage());
     return true;
+}
+
+eng::Stage& Session::stage() {
+    return game_->stage();
 }
 
 void Session::finishRecording() {
@@ -233,19 +250,19 @@ std::string Session::outputProblem() {
 
 bool Session::start() {
     if (options_.engineDemo) {
-        stage_->runWithScene(createEngineDemoScene());
+        stage().runWithScene(createEngineDemoScene());
         return true;
     }
     if (!eng::Application::instance()->applicationDidFinishLaunching()) return false;
     // The launch has run its first scene; the chosen screen takes its place before the first frame.
-    if (!options_.screen.empty()) stage_->replaceScene(createFirstScreen(options_.screen));
+    if (!options_.screen.empty()) stage().replaceScene(createFirstScreen(options_.screen));
     // While the first screen's images decode on their threads.
     if (window_) window_->renderer().warmUp();
     return true;
 }
 
 std::size_t Session::keptAssetBytes() const {
-    return (textures_ ? textures_->bytes() : 0) + (audio_ ? audio_->keptBytes() : 0);
+    return (game_ ? game_->textures().bytes() : 0) + (audio_ ? audio_->keptBytes() : 0);
 }
 
 // A message box holds the frame until a person answers: --stats counts that time apart.
@@ -276,7 +293,7 @@ void Session::enterBackground() {
     if (eng::Application* app = options_.engineDemo ? nullptr : eng::Application::instance())
         app->applicationDidEnterBackground();
     else
-        stage_->stopAnimation();
+        stage().stopAnimation();
     // No frame ends while the game is in the background.
     traceFile_.flush();
 }
@@ -285,25 +302,25 @@ void Session::enterForeground() {
     if (eng::Application* app = options_.engineDemo ? nullptr : eng::Application::instance())
         app->applicationWillEnterForeground();
     else
-        stage_->startAnimation();
+        stage().startAnimation();
 }
 
 void Session::endOfFrame(double updateSeconds) {
     traceFile_.flush();
     if (stats_) {
-        stats_->texturesUploaded(textureSource_->takeUploads());
+        stats_->texturesUploaded(game_->imageSource()->takeUploads());
         stats_->frameUpdated(updateSeconds);
-        stats_->frameWaiting(stage_->isWaitingForImages());
+        stats_->frameWaiting(stage().isWaitingForImages());
     }
     // A frame still waiting for its images has not ended yet.
-    if (options_.maxFrames && stage_->frameCount() >= options_.maxFrames && !stage_->isWaitingForImages())
-        stage_->end();
+    if (options_.maxFrames && stage().frameCount() >= options_.maxFrames && !stage().isWaitingForImages())
+        stage().end();
 }
 
 void Session::drawInto(eng::SdlRenderer& r) {
     const auto start = std::chrono::steady_clock::now();
     r.beginFrame(kClear);
-    if (eng::Scene* scene = stage_->runningScene()) eng::drawTree(*scene, r);
+    if (eng::Scene* scene = stage().runningScene()) eng::drawTree(*scene, r);
     r.endFrame();
     if (stats_)
         stats_->frameDrawn(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
@@ -316,7 +333,7 @@ std::string Session::statsReport() const {
 
 void Session::draw() {
     // A frame waiting for its images leaves the window's last picture up.
-    if (!stage_->isDrawable()) return;
+    if (!stage().isDrawable()) return;
     drawInto(window_ ? window_->renderer() : offscreen_->renderer());
 }
 
@@ -338,7 +355,7 @@ std::string Session::savePicture() {
     const fs::path file = newPictureFile(folder, std::time(nullptr));
     eng::SdlRenderer& r = window_->renderer();
     r.beginFrame(kClear);
-    if (eng::Scene* scene = stage_->runningScene()) eng::drawTree(*scene, r);
+    if (eng::Scene* scene = stage().runningScene()) eng::drawTree(*scene, r);
     const bool saved = r.savePng(file.string());
     r.endFrame();
     if (!saved) {
@@ -346,7 +363,7 @@ std::string Session::savePicture() {
                   << (ec ? " (" + ec.message() + ")" : std::string()) << "; see the log with --verbose\n";
         return {};
     }
-    stage_->audio().playEffect("camera.mp3", false, 1, 0, 1);
+    stage().audio().playEffect("camera.mp3", false, 1, 0, 1);
     eng::log("quillora: the picture is saved as %s", file.c_str());
     std::cout << "quillora: the picture is saved as " << file.string() << "\n" << std::flush;
     return file.string();
@@ -355,7 +372,7 @@ std::string Session::savePicture() {
 bool Session::dump(const std::string& file) {
     // A program driving the game reads the trace after each look.
     traceFile_.flush();
-    eng::Scene* scene = stage_->runningScene();
+    eng::Scene* scene = stage().runningScene();
     const std::string json = scene ? eng::dumpTree(*scene) : std::string("null");
     if (file == "-") {
         if (standardOutputClosed()) return false;

@@ -17,11 +17,10 @@ class KeyValueStore;
 class SdlAudio;
 class SdlOffscreen;
 class SdlRenderer;
+class SdlStage;
 class SdlSystem;
-class SdlTextures;
 class SdlWindow;
 class Stage;
-class TextureCache;
 }  // namespace eng
 
 namespace desktop {
@@ -42,7 +41,7 @@ class Session {
     bool start();
 
     const Options& options() const { return options_; }
-    eng::Stage& stage() { return *stage_; }
+    eng::Stage& stage();
     eng::SdlWindow* window() { return window_.get(); }
     bool isHeadless() const { return !window_; }
 
@@ -73,6 +72,15 @@ class Session {
     std::string statsReport() const;
 
   private:
+    // The parts of open, in the order it runs them.
+    void tellProblems();
+    bool openTrace(bool headless);
+    void countFrames();
+    eng::SdlRenderer* openSurface(bool headless);
+    void makeHost();
+    void openStore(bool headless);
+    bool openRecording();
+
     void endOfFrame(double updateSeconds);
     bool askToLeave();
     std::optional<std::string> askGrownUp(const std::string& question);
@@ -90,12 +98,10 @@ class Session {
     std::unique_ptr<eng::SdlSystem> sdl_;
     std::unique_ptr<eng::SdlWindow> window_;
     std::unique_ptr<eng::SdlOffscreen> offscreen_;
-    std::unique_ptr<eng::SdlTextures> textureSource_;
-    std::unique_ptr<eng::TextureCache> textures_;
     std::unique_ptr<eng::SdlAudio> audio_;
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<eng::KeyValueStore> store_;
-    std::unique_ptr<eng::Stage> stage_;
+    std::unique_ptr<eng::SdlStage> game_;
     std::unique_ptr<Recorder> recorder_;
     std::string recordFailure_;
 };
