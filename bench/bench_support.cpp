@@ -284,7 +284,9 @@ void drawBesideFloor(benchmark::State& state, const Target& target, World& world
     state.counters["floor_calls"] = double(floor.calls());
     // Whatever the engine skips (margins, filtering, blending) must not show: the share of pixels
     // whose channels differ from the floor's picture by more than 2, per thousand (not in the brief run
-    // that only keeps the benchmarks from rotting, where it would cost a sanitizer build minutes).
+    // that only keeps the benchmarks from rotting, where it would cost a sanitizer build minutes). On
+    // OpenGL the engine draws upright images on whole pixels, as the software renderer does, where the
+    // floor filters them across half pixels: their edges count here.
     if (runOnce()) return;
     world.draw(target);
     const std::vector<std::uint8_t> drawn = pixels(target.sdl);

@@ -162,6 +162,22 @@ void writeSmoothImage(const fs::path& file) {
     SDL_FreeSurface(s);
 }
 
+// Squares of 3 × 3 texels in two colours far apart, 101 × 77: an odd size, so a sprite anchored at its
+// centre on a whole canvas point has its corner half a pixel off the whole pixels, and any filtering
+// across that half pixel shows on every square's edge.
+void writeCheckedImage(const fs::path& file) {
+    constexpr int w = 101, h = 77;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool dark = (x / 3 + y / 3) % 2 == 0;
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
+                dark ? SDL_MapRGBA(s->format, 30, 20, 90, 255) : SDL_MapRGBA(s->format, 250, 220, 120, 255);
+        }
+    IMG_SavePNG(s, file.string().c_str());
+    SDL_FreeSurface(s);
+}
+
 }  // namespace
 
 std::vector<std::string> expectBackgroundsMatchTheirFiles(SDL_Renderer* renderer) {
@@ -184,15 +200,17 @@ void expectSpritesMatchPlainSdl(SDL_Renderer* renderer) {
     const fs::path dir =
         fs::temp_directory_path() / ("quillora-match-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
-    const fs::path file = dir / "smooth.png";
-    writeSmoothImage(file);
+    writeSmoothImage(dir / "smooth.png");
+    writeCheckedImage(dir / "checked.png");
     struct Case {
         const char* name;
         std::function<void(eng::Sprite&)> place;
         std::function<void(SDL_Renderer*, SDL_Texture*)> plain;
+        const char* image = "smooth.png";
     };
     // The scaled sprite: centre (300, 400) of the canvas, 0.6 of its size, so its top left is at
-    // (69.6, 316.8) in target pixels.
+    // (69.6, 316.8) in target pixels and it is 460.8 × 614.4 pixels large. Both renderers draw it on
+    // the whole pixels SDL's software renderer copies such a rectangle to: from (69, 316), 460 × 614.
     const std::array cases{
         Case{"turned by 15 degrees",
              [](eng::Sprite& s) {
@@ -208,8 +226,8 @@ void expectSpritesMatchPlainSdl(SDL_Renderer* renderer) {
                  s.setScale(0.6f);
              },
              [](SDL_Renderer* r, SDL_Texture* t) {
-                 const SDL_FRect to{69.6f, 316.8f, kW * 0.6f, kH * 0.6f};
-                 SDL_RenderCopyF(r, t, nullptr, &to);
+                 const SDL_Rect to{69, 316, 460, 614};
+                 SDL_RenderCopy(r, t, nullptr, &to);
              }},
         Case{"as it is, its edge fading out", [](eng::Sprite& s) { s.setPosition(kW / 2.0f, kH / 2.0f); },
              [](SDL_Renderer* r, SDL_Texture* t) { SDL_RenderCopy(r, t, nullptr, nullptr); }},
@@ -232,12 +250,19 @@ void expectSpritesMatchPlainSdl(SDL_Renderer* renderer) {
                  SDL_SetTextureAlphaMod(t, 128);
                  SDL_RenderCopy(r, t, nullptr, nullptr);
              }},
+        // Centred on (300, 400): its corner at (249.5, 585.5) in target pixels, copied from (249, 585).
+        Case{"drawn 1:1 half a pixel off the whole pixels", [](eng::Sprite& s) { s.setPosition(300, 400); },
+             [](SDL_Renderer* r, SDL_Texture* t) {
+                 const SDL_Rect to{249, 585, 101, 77};
+                 SDL_RenderCopy(r, t, nullptr, &to);
+             },
+             "checked.png"},
     };
     {
         EngineOn engine(renderer, dir.string());
         for (const Case& c : cases) {
-            const Pixels drawn = engine.draw("smooth.png", c.place);
-            expectSame(drawn, drawPlain(renderer, file, c.plain), std::string("a sprite ") + c.name);
+            const Pixels drawn = engine.draw(c.image, c.place);
+            expectSame(drawn, drawPlain(renderer, dir / c.image, c.plain), std::string("a sprite ") + c.name);
         }
     }
     std::error_code ec;

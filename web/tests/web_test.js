@@ -32,7 +32,7 @@ fs.mkdirSync(out, { recursive: true });
 // The visit's shots compared with the native ones: a menu, the spa under way, dress-up.
 const comparedShots = ["03-language-popup.png", "23-spa-7-left-slice.png", "52-dressup-dress.png"];
 const pageArgs = "seed=7&language=en";
-const kShotsWithin = 0.93;
+const kShotsWithin = 0.99;
 
 // -u: the server says its port on a pipe only unbuffered (else Python holds the line back).
 function serve(dir) {
@@ -160,8 +160,10 @@ test("the visit plays as natively: the same trace and screenshots, and a reload 
       const s = await similarity(page, mine, path.join(native.dir, shot));
       assert.ok(s.size, `${shot}: the page's canvas is not 768 x 1024`);
       console.log(`${shot}: ${(100 * s.within).toFixed(2)} % of the pixels within 8 of native`);
-      // WebGL and SDL's software filler place the edges of drawn images up to a pixel apart, which
-      // leaves 94-96 % of the pixels within 8; a wrong or misplaced picture leaves far fewer.
+      // WebGL draws upright images on the whole pixels SDL's software renderer copies them to; what
+      // is left are the edges of turned images and particles (filtered on WebGL, the nearest texel
+      // on the software renderer): 99.4-99.99 % of the pixels within 8. Edges
+      // half a pixel apart leave about 95 %.
       assert.ok(s.within >= kShotsWithin, `${shot}: only ${(100 * s.within).toFixed(2)} % of pixels within 8 of native`);
     }
     const result = await play(page, rest);

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -166,28 +167,39 @@ SDL_FRect SdlRenderer::toTarget(float x, float y, float w, float h) const {
 // Consecutive triangles of one texture and blend mode wait here and go to SDL in one call.
 void SdlRenderer::add(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
                       std::span<const int> indices, Look look) {
+    startBatch(texture, blend, look);
+    const int base = int(batch_.vertices.size());
+    for (const Vertex& v : vertices) batch_.vertices.push_back(toTarget(v));
+    for (int i : indices) batch_.indices.push_back(base + i);
+}
+
+void SdlRenderer::addPlaced(const Texture* texture, BlendMode blend, const std::array<SDL_Vertex, 4>& quad,
+                            Look look) {
+    startBatch(texture, blend, look);
+    const int base = int(batch_.vertices.size());
+    batch_.vertices.insert(batch_.vertices.end(), quad.begin(), quad.end());
+    for (int i : kQuadIndices) batch_.indices.push_back(base + i);
+}
+
+void SdlRenderer::startBatch(const Texture* texture, BlendMode blend, const Look& look) {
     SDL_Texture* drawn = look.drawn;
     SDL_Texture* tex = drawn ? drawn : texture ? sdlTexture(*texture) : nullptr;
     if (!batch_.vertices.empty() && (batch_.texture != tex || batch_.blend != blend ||
                                      batch_.opaque != look.opaque || batch_.nearest != look.nearest))
         flush();
-    if (batch_.vertices.empty()) {
-        batch_.texture = tex;
-        // Held until the batch is drawn: a transition's target may be let go before that.
-        batch_.keepAlive = look.keep ? look.keep : texture ? texture->handle : nullptr;
-        const Rect stored = !texture ? Rect()
-                            : drawn && drawn != sdlTexture(*texture)
-                                ? Rect(0, 0, float(texture->width), float(texture->height))
-                                : texture->storedRect();
-        batch_.width = int(stored.size.width);
-        batch_.height = int(stored.size.height);
-        batch_.blend = blend;
-        batch_.opaque = look.opaque;
-        batch_.nearest = look.nearest;
-    }
-    const int base = int(batch_.vertices.size());
-    for (const Vertex& v : vertices) batch_.vertices.push_back(toTarget(v));
-    for (int i : indices) batch_.indices.push_back(base + i);
+    if (!batch_.vertices.empty()) return;
+    batch_.texture = tex;
+    // Held until the batch is drawn: a transition's target may be let go before that.
+    batch_.keepAlive = look.keep ? look.keep : texture ? texture->handle : nullptr;
+    const Rect stored = !texture ? Rect()
+                        : drawn && drawn != sdlTexture(*texture)
+                            ? Rect(0, 0, float(texture->width), float(texture->height))
+                            : texture->storedRect();
+    batch_.width = int(stored.size.width);
+    batch_.height = int(stored.size.height);
+    batch_.blend = blend;
+    batch_.opaque = look.opaque;
+    batch_.nearest = look.nearest;
 }
 
 void SdlRenderer::flush() {
@@ -281,14 +293,14 @@ std::shared_ptr<void> SdlRenderer::wholeImage(const Texture& texture) {
     return kept.copy;
 }
 
-// An upright quad from canvas corner `low` (bottom left) to `high` (top right) that puts each texel on
-// one whole pixel of the target: sampling the nearest texel gives what filtering gives, for less work.
-bool SdlRenderer::pixelForPixel(Vec2 low, Vec2 high, const Rect& texels) const {
-    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
-    const float x0 = low.x * kx_, x1 = high.x * kx_;
-    const float y0 = (canvas_.height - high.y) * ky_, y1 = (canvas_.height - low.y) * ky_;
-    return whole(x0) && whole(y0) && std::fabs((x1 - x0) - texels.size.width) < 1e-3f &&
-           std::fabs((y1 - y0) - texels.size.height) < 1e-3f;
+// SDL's software renderer copies and fills an upright rectangle on whole pixels: its corner and size
+// cut to whole pixels (towards zero, as SDL casts them). OpenGL draws upright quads on the same pixels,
+// so that both renderers show the same picture: an image drawn 1:1 at half a pixel is as sharp there
+// as on the software renderer, not spread over two pixels, and a scaled one is filtered over the same
+// rectangle.
+SDL_FRect SdlRenderer::onWholePixels(float x, float y, float w, float h) const {
+    const SDL_FRect to = toTarget(x, y, w, h);
+    return SDL_FRect{SDL_truncf(to.x), SDL_truncf(to.y), SDL_truncf(to.w), SDL_truncf(to.h)};
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size contentSize,
@@ -314,7 +326,6 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
         part.texels = src;
         part.content = Rect(0, 0, contentSize.width, contentSize.height);
     }
-    const Rect& c = part.content;
     // The software renderer blits a plain copy far faster than it fills two textured triangles.
     if (software_ && upright) {
         flush();
@@ -347,6 +358,33 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
                                                    : Rect(0, 0, float(texture.width), float(texture.height));
     const float u0 = part.texels.minX() / stored.size.width, u1 = part.texels.maxX() / stored.size.width;
     const float v0 = part.texels.minY() / stored.size.height, v1 = part.texels.maxY() / stored.size.height;
+    Look look;
+    look.drawn = tex;
+    look.keep = copy;
+    look.opaque = tex == sdlTexture(texture) && texture.opaque && tint.a == 255 && blend == BlendMode::Normal;
+    if (upright) {
+        const SDL_FRect to = onWholePixels(transform.tx, transform.ty, contentSize.width * transform.a,
+                                           contentSize.height * transform.d);
+        // Narrower than a pixel: the software renderer draws nothing either.
+        if (to.w < 1 || to.h < 1) return;
+        // The stored part's texels placed where they lie in the source rectangle; both go down.
+        const float kx = to.w / src.size.width, ky = to.h / src.size.height;
+        const float x0 = to.x + (stored.minX() + part.texels.minX() - src.minX()) * kx;
+        const float y0 = to.y + (stored.minY() + part.texels.minY() - src.minY()) * ky;
+        const float x1 = x0 + part.texels.size.width * kx, y1 = y0 + part.texels.size.height * ky;
+        const SDL_Color c = sdlColor(tint);
+        const std::array<SDL_Vertex, 4> quad{{
+            {{x0, y1}, c, {u0, v1}},
+            {{x1, y1}, c, {u1, v1}},
+            {{x1, y0}, c, {u1, v0}},
+            {{x0, y0}, c, {u0, v0}},
+        }};
+        // Each texel on one whole pixel: the nearest texel is what filtering gives, for less work.
+        look.nearest = kx == 1 && ky == 1 && x0 == std::round(x0) && y0 == std::round(y0);
+        addPlaced(&texture, blend, quad, look);
+        return;
+    }
+    const Rect& c = part.content;
     // Content space has y up, so its bottom edge takes the image's bottom row (v1).
     const std::array<Vertex, 4> quad{{
         {transform.apply(Vec2{c.minX(), c.minY()}), tint, {u0, v1}},
@@ -354,12 +392,6 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
         {transform.apply(Vec2{c.maxX(), c.maxY()}), tint, {u1, v0}},
         {transform.apply(Vec2{c.minX(), c.maxY()}), tint, {u0, v0}},
     }};
-    Look look;
-    look.drawn = tex;
-    look.keep = copy;
-    look.opaque = tex == sdlTexture(texture) && texture.opaque && tint.a == 255 && blend == BlendMode::Normal;
-    // The software renderer's triangles sample the nearest texel anyway.
-    look.nearest = !software_ && upright && pixelForPixel(quad[0].position, quad[2].position, part.texels);
     add(&texture, blend, quad, kQuadIndices, look);
 }
 
@@ -372,6 +404,22 @@ void SdlRenderer::fillRect(Size size, const AffineTransform& transform, Color4B 
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &to);
         ++counts_.drawCalls;
+        return;
+    }
+    if (isUpright(transform)) {
+        // The software renderer fills at least one pixel each way.
+        SDL_FRect to =
+            onWholePixels(transform.tx, transform.ty, size.width * transform.a, size.height * transform.d);
+        to.w = std::max(to.w, 1.0f);
+        to.h = std::max(to.h, 1.0f);
+        const SDL_Color c = sdlColor(color);
+        const std::array<SDL_Vertex, 4> quad{{
+            {{to.x, to.y + to.h}, c, {}},
+            {{to.x + to.w, to.y + to.h}, c, {}},
+            {{to.x + to.w, to.y}, c, {}},
+            {{to.x, to.y}, c, {}},
+        }};
+        addPlaced(nullptr, BlendMode::Normal, quad, Look{});
         return;
     }
     const std::array<Vertex, 4> quad{{

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,7 +23,8 @@ namespace eng {
 // through SDL_RenderGeometry so rotation, scale and parent transforms are drawn as they are, not
 // approximated, and consecutive quads and triangles of one texture and blend mode go in one call. On the
 // software renderer upright quads are copied or filled instead (the same pixels, far quicker), and large
-// textured triangles are split so SDL's filler draws them right (software_triangles.h).
+// textured triangles are split so SDL's filler draws them right (software_triangles.h); on OpenGL upright
+// quads are drawn on the whole pixels those copies and fills cover, so both show the same picture.
 class SdlRenderer : public Renderer {
   public:
     // Does not own the SDL renderer.
@@ -102,10 +104,13 @@ class SdlRenderer : public Renderer {
     };
     void add(const Texture* texture, BlendMode blend, std::span<const Vertex> vertices,
              std::span<const int> indices, Look look);
+    // A quad already placed on the target (corners in the order of kQuadIndices).
+    void addPlaced(const Texture* texture, BlendMode blend, const std::array<SDL_Vertex, 4>& quad, Look look);
+    void startBatch(const Texture* texture, BlendMode blend, const Look& look);
     std::shared_ptr<void> wholeImage(const Texture& texture);
     void dropWholeCopies();
     static const void* drawnKey(const Texture& texture) { return texture.handle.get(); }
-    bool pixelForPixel(Vec2 low, Vec2 high, const Rect& texels) const;
+    SDL_FRect onWholePixels(float x, float y, float w, float h) const;
     void flush();
 
     SDL_Renderer* renderer_;
