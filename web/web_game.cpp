@@ -17,11 +17,10 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
-#include "engine/gfx/texture_cache.h"
 #include "engine/input/input_trace.h"
 #include "engine/platform/sdl/sdl_audio.h"
+#include "engine/platform/sdl/sdl_stage.h"
 #include "engine/platform/sdl/sdl_system.h"
-#include "engine/platform/sdl/sdl_textures.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/stage/application.h"
 #include "engine/stage/dump.h"
@@ -63,7 +62,7 @@ std::string deviceLanguage() {
 WebGame::WebGame() = default;
 
 WebGame::~WebGame() {
-    stage_.reset();
+    game_.reset();
     if (traceListener_) eng::Trace::shared().removeListener(traceListener_);
     if (logSink_) eng::removeLogSink(logSink_);
 }
@@ -97,8 +96,6 @@ bool WebGame::open(bool scripted) {
         std::cerr << "quillora: this browser cannot draw the game (WebGL is needed)\n";
         return false;
     }
-    textureSource_ = std::make_unique<eng::SdlTextures>(window_->renderer().sdl());
-    textures_ = std::make_unique<eng::TextureCache>(*textureSource_);
     // Browsers keep a page silent until it is touched; the page starts the sound then.
     audio_ = std::make_unique<eng::SdlAudio>(eng::SdlAudio::Start::Later);
     host_ = std::make_unique<desktop::DesktopHost>(
@@ -124,25 +121,24 @@ bool WebGame::open(bool scripted) {
         store_ = eng::KeyValueStore::inMemory();
     }
 
-    eng::Services services;
-    services.audio = audio_.get();
-    services.host = host_.get();
-    services.store = store_.get();
-    services.textures = textures_.get();
-    services.deviceLanguage = deviceLanguage();
-    services.renderer = nullptr;
-    stage_ = std::make_unique<eng::Stage>(services);
-    stage_->setFrameEndListener([this](double) { endOfFrame(); });
-    stage_->setView(std::make_unique<eng::View>("quillora", window_->size()));
+    // The page draws each animation frame itself.
+    game_ = std::make_unique<eng::SdlStage>(window_->renderer(),
+                                            eng::StageWiring{*audio_, *host_, *store_, deviceLanguage()});
+    stage().setFrameEndListener([this](double) { endOfFrame(); });
+    stage().setView(std::make_unique<eng::View>("quillora", window_->size()));
     if (!eng::Application::instance()->applicationDidFinishLaunching()) return false;
     if (const std::string screen = pageSetting("screen"); !screen.empty()) {
         if (!desktop::isFirstScreen(screen)) {
             std::cerr << "quillora: no screen \"" << screen << "\" (" << desktop::firstScreenNames() << ")\n";
             return false;
         }
-        stage_->replaceScene(desktop::createFirstScreen(screen));
+        stage().replaceScene(desktop::createFirstScreen(screen));
     }
     return true;
+}
+
+eng::Stage& WebGame::stage() {
+    return game_->stage();
 }
 
 void WebGame::endOfFrame() {
@@ -154,24 +150,24 @@ void WebGame::endOfFrame() {
 void WebGame::draw() {
     eng::SdlRenderer& r = window_->renderer();
     r.beginFrame(kClear);
-    if (eng::Scene* scene = stage_->runningScene()) eng::drawTree(*scene, r);
+    if (eng::Scene* scene = stage().runningScene()) eng::drawTree(*scene, r);
     r.endFrame();
     if (!drawnOnce_) pageFirstFrame();
     drawnOnce_ = true;
 }
 
 void WebGame::frame(double now) {
-    window_->pump(*stage_, 0);
-    if (stage_->view()) stage_->view()->setFrameSize(window_->size());
+    window_->pump(stage(), 0);
+    if (stage().view()) stage().view()->setFrameSize(window_->size());
     const double dt = lastFrame_ < 0 ? 0 : std::min(kMaxDt, now - lastFrame_);
     lastFrame_ = now;
-    if (!scripted_ && stage_->isAnimating() && !stage_->hasEnded()) stage_->runFrame(float(dt));
+    if (!scripted_ && stage().isAnimating() && !stage().hasEnded()) stage().runFrame(float(dt));
     draw();
 }
 
 void WebGame::back() {
     eng::traceKey(eng::KeyCode::Back);
-    stage_->keyReleased(eng::KeyCode::Back);
+    stage().keyReleased(eng::KeyCode::Back);
 }
 
 void WebGame::startSound() {
@@ -222,7 +218,7 @@ std::string WebGame::play(const std::string& lines) {
     if (!pageSetting("stats").empty())
         step = [&](float dt) {
             const double start = emscripten_get_now();
-            stage_->runFrame(dt);
+            stage().runFrame(dt);
             const double updated = emscripten_get_now();
             draw();
             // Reading a pixel back waits until the browser has really drawn the frame.
@@ -234,16 +230,16 @@ std::string WebGame::play(const std::string& lines) {
         };
     if (error.empty()) {
         // A shot shows the frame on the canvas, where the page's test takes its picture.
-        desktop::ScriptRunner runner(*stage_,
+        desktop::ScriptRunner runner(stage(),
                                      {[this](const std::string&) { return draw(), true; },
                                       [&](const std::string& name) {
-                                          eng::Scene* scene = stage_->runningScene();
+                                          eng::Scene* scene = stage().runningScene();
                                           dumps[name] = scene ? eng::dumpTree(*scene) : "null";
                                           return true;
                                       }},
                                      step);
         for (const desktop::Command& c : commands) {
-            if (stage_->hasEnded() || !runner.run(c, error)) break;
+            if (stage().hasEnded() || !runner.run(c, error)) break;
         }
     }
     draw();

@@ -10,11 +10,10 @@
 namespace eng {
 class KeyValueStore;
 class SdlAudio;
+class SdlStage;
 class SdlSystem;
-class SdlTextures;
 class SdlWindow;
 class Stage;
-class TextureCache;
 }  // namespace eng
 
 namespace web {
@@ -52,6 +51,7 @@ class WebGame {
     void grownUpAnswered(std::optional<std::string> entered);
 
   private:
+    eng::Stage& stage();
     void endOfFrame();
     void draw();
 
@@ -64,13 +64,11 @@ class WebGame {
     double lastFrame_ = -1;
     std::unique_ptr<eng::SdlSystem> sdl_;
     std::unique_ptr<eng::SdlWindow> window_;
-    std::unique_ptr<eng::SdlTextures> textureSource_;
-    std::unique_ptr<eng::TextureCache> textures_;
     std::unique_ptr<eng::SdlAudio> audio_;
     std::unique_ptr<desktop::DesktopHost> host_;
     desktop::DesktopHost::Answered gateAnswered_;
     std::unique_ptr<eng::KeyValueStore> store_;
-    std::unique_ptr<eng::Stage> stage_;
+    std::unique_ptr<eng::SdlStage> game_;
 };
 
 }  // namespace web

@@ -6,12 +6,11 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/gfx/texture.h"
-#include "engine/gfx/texture_cache.h"
 #include "engine/platform/jni/jni_host_calls.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_files.h"
+#include "engine/platform/sdl/sdl_stage.h"
 #include "engine/platform/sdl/sdl_system.h"
-#include "engine/platform/sdl/sdl_textures.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/stage/application.h"
 #include "engine/stage/stage.h"
@@ -65,8 +64,6 @@ int runPhoneGame(const PhoneEnvironment& phone) {
     std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::openFullscreen("Quillora");
     if (!window) return 1;
 
-    eng::SdlTextures textureSource(window->renderer().sdl());
-    eng::TextureCache textures(textureSource);
     eng::SdlAudio audio;
     JavaVM* vm = nullptr;
     if (phone.env) phone.env->GetJavaVM(&vm);
@@ -78,14 +75,9 @@ int runPhoneGame(const PhoneEnvironment& phone) {
         eng::logError("phone: the saved game cannot be kept in %s; this run keeps nothing",
                       phone.storageFolder.c_str());
 
-    eng::Services services;
-    services.audio = &audio;
-    services.host = &host;
-    services.store = store.get();
-    services.textures = &textures;
-    services.renderer = &window->renderer();
-    services.deviceLanguage = deviceLanguage();
-    eng::Stage stage(services);
+    // The phone's stage draws each frame itself.
+    eng::SdlStage game(window->renderer(), {audio, host, *store, deviceLanguage(), &window->renderer()});
+    eng::Stage& stage = game.stage();
     stage.setView(std::make_unique<eng::View>("quillora", window->size()));
     if (!app->applicationDidFinishLaunching()) return 1;
 
