@@ -44,50 +44,51 @@ constexpr eng::Vec2 kWaterDrops[] = {{318.108f, 808.513f}, {384, 805.518f},     
                                      {270.187f, 564.913f}, {299.139f, 632.802f}, {381.004f, 630.805f},
                                      {377.011f, 726.647f}};
 
-// The tools in hand with their markers and sprays, parked below the screen, and the nodes added
-// between them; in the order of adding.
+// The tools in hand with their markers and sprays, waiting below the screen, and the nodes added
+// between them; in the order of adding, which draws nodes of one z in that order. A tool's and its
+// marker's scale and z are its step's.
 enum class InHand { Marker, Spray, Tool, WaterDrops, Steam, EyeLeft, EyeRight, FaceMask2, Video };
 struct InHandNode {
     InHand kind;
     int step;
     eng::Vec2 at;
-    float scale;
-    int z;
 };
 constexpr InHandNode kInHand[] = {
-    {InHand::Marker, 1, {154.377f, -2000}, 0.7f, 500},
-    {InHand::Tool, 1, {154.377f, -2000}, 1, 500},
-    {InHand::WaterDrops, 0, {}, 0, 0},
-    {InHand::Marker, 2, {414.949f, -2000}, 0.6f, 0},
-    {InHand::Spray, 2, {414.949f, -2000}, 1, 500},
-    {InHand::Tool, 2, {514.949f, -5000}, 1, 500},
-    {InHand::Tool, 3, {665.537f, -5000}, 1, 500},
-    {InHand::Marker, 12, {665.537f, -2000}, 0.9f, 0},
-    {InHand::Tool, 12, {665.537f, -2000}, 0.9f, 500},
-    {InHand::Marker, 11, {665.537f, -2000}, 0.8f, 0},
-    {InHand::Tool, 11, {665.537f, -2000}, 1, 500},
-    {InHand::Marker, 13, {665.537f, -2000}, 0.8f, 0},
-    {InHand::Tool, 13, {665.537f, -2000}, 1, 500},
-    {InHand::Tool, 14, {665.537f, -2000}, 1, 500},
-    {InHand::Steam, 14, {0, -200}, 1, 500},  // below the steamer, in points
-    {InHand::Tool, 15, {665.537f, -2000}, 1, 500},
-    {InHand::EyeLeft, 0, {290.154f, 647.777f}, 1, 0},
-    {InHand::EyeRight, 0, {480.841f, 651.77f}, 1, 0},
-    {InHand::Tool, 7, {665.537f, -2000}, 1, 101},
-    {InHand::Tool, 8, {665.537f, -2000}, 1, 101},
-    {InHand::Marker, 9, {414.949f, -2000}, 0.6f, 0},
-    {InHand::Spray, 9, {414.949f, -2000}, 1, 500},
-    {InHand::Tool, 9, {414.949f, -5000}, 1, 500},
-    {InHand::Tool, 10, {665.537f, -2000}, 1, 500},
-    {InHand::FaceMask2, 0, {388.991f, 650.772f}, 1, 0},
-    {InHand::Marker, 4, {364.032f, -2000}, 0.8f, 0},
-    {InHand::Tool, 4, {364.032f, -2000}, 1, 500},
-    {InHand::Marker, 5, {4140.949f, -2000}, 0.6f, 0},
-    {InHand::Spray, 5, {414.949f, -2000}, 1, 500},
-    {InHand::Tool, 5, {414.949f, -5000}, 1, 500},
-    {InHand::Tool, 6, {6650.537f, -2000}, 1, 500},
-    {InHand::Video, 0, {718.431f, 968.251f}, 0.7f, 0},
+    {InHand::Marker, 1, {154.377f, -2000}},
+    {InHand::Tool, 1, {154.377f, -2000}},
+    {InHand::WaterDrops, 0, {}},
+    {InHand::Marker, 2, {414.949f, -2000}},
+    {InHand::Spray, 2, {414.949f, -2000}},
+    {InHand::Tool, 2, {514.949f, -5000}},
+    {InHand::Tool, 3, {665.537f, -5000}},
+    {InHand::Marker, 12, {665.537f, -2000}},
+    {InHand::Tool, 12, {665.537f, -2000}},
+    {InHand::Marker, 11, {665.537f, -2000}},
+    {InHand::Tool, 11, {665.537f, -2000}},
+    {InHand::Marker, 13, {665.537f, -2000}},
+    {InHand::Tool, 13, {665.537f, -2000}},
+    {InHand::Tool, 14, {665.537f, -2000}},
+    {InHand::Steam, 14, {0, -200}},  // below the steamer, in points
+    {InHand::Tool, 15, {665.537f, -2000}},
+    {InHand::EyeLeft, 0, {290.154f, 647.777f}},
+    {InHand::EyeRight, 0, {480.841f, 651.77f}},
+    {InHand::Tool, 7, {665.537f, -2000}},
+    {InHand::Tool, 8, {665.537f, -2000}},
+    {InHand::Marker, 9, {414.949f, -2000}},
+    {InHand::Spray, 9, {414.949f, -2000}},
+    {InHand::Tool, 9, {414.949f, -5000}},
+    {InHand::Tool, 10, {665.537f, -2000}},
+    {InHand::FaceMask2, 0, {388.991f, 650.772f}},
+    {InHand::Marker, 4, {364.032f, -2000}},
+    {InHand::Tool, 4, {364.032f, -2000}},
+    {InHand::Marker, 5, {4140.949f, -2000}},
+    {InHand::Spray, 5, {414.949f, -2000}},
+    {InHand::Tool, 5, {414.949f, -5000}},
+    {InHand::Tool, 6, {6650.537f, -2000}},
+    {InHand::Video, 0, {718.431f, 968.251f}},
 };
+constexpr int kSprayZ = spa::kOverAll;  // the shower's spray and the steam, over the face and the panel
+constexpr float kVideoScale = 0.7f;
 
 constexpr const char* kPlateImage = "Plate.png";
 constexpr eng::Vec2 kPlateAt{1686, 200.417f};
@@ -196,41 +197,48 @@ void spa_screen_playarea::addWaterDrops() {
 }
 
 void spa_screen_playarea::addToolsInHand() {
+    const eng::Vec2 one{1, 1};
     for (const InHandNode& node : kInHand) {
         const int s = node.step;
         const eng::Vec2 at = canvas(node.at.x, node.at.y);
-        const eng::Vec2 scale{node.scale, node.scale};
         switch (node.kind) {
-            case InHand::Marker:
-                marker[s] = addSprite(numbered("marker", s), kMarkerStar, at, scale, node.z);
+            case InHand::Marker: {
+                const float scale = step(s).markerScale;
+                marker[s] =
+                    addSprite(numbered("marker", s), kMarkerStar, at, {scale, scale}, step(s).markerZ);
                 marker[s]->setVisible(false);
                 break;
+            }
             case InHand::Spray:
-                spray[s] = addEffect(numbered("spray", s), kShowerSpray, at, node.z);
+                spray[s] = addEffect(numbered("spray", s), kShowerSpray, at, kSprayZ);
                 break;
-            case InHand::Tool:
-                use_tool[s] = addSprite(numbered("use_tool", s), step(s).useImage, at, scale, node.z);
+            case InHand::Tool: {
+                const float scale = step(s).useScale;
+                use_tool[s] =
+                    addSprite(numbered("use_tool", s), step(s).useImage, at, {scale, scale}, step(s).useZ);
                 break;
+            }
             case InHand::WaterDrops:
                 addWaterDrops();
                 break;
             case InHand::Steam:
-                steam = addEffect("steam", "steam.plist", use_tool[s]->position() + node.at, node.z);
+                steam = addEffect("steam", "steam.plist", use_tool[s]->position() + node.at, kSprayZ);
                 break;
             case InHand::EyeLeft:
-                eye_cucumber_left = addSprite("eye_cucumber_left", "LEft Cuce Use.png", at, scale, node.z);
+                eye_cucumber_left = addSprite("eye_cucumber_left", "LEft Cuce Use.png", at, one, 0);
                 eye_cucumber_left->setVisible(false);
                 break;
             case InHand::EyeRight:
-                eye_cucumber_right = addSprite("eye_cucumber_right", "Right Cuce Use.png", at, scale, node.z);
+                eye_cucumber_right = addSprite("eye_cucumber_right", "Right Cuce Use.png", at, one, 0);
                 eye_cucumber_right->setVisible(false);
                 break;
             case InHand::FaceMask2:
-                face_mask_2 = addSprite("face_mask_2", "Cream 2 Face mask.png", at, scale, node.z);
+                face_mask_2 = addSprite("face_mask_2", "Cream 2 Face mask.png", at, one, 0);
                 face_mask_2->setOpacity(0);
                 break;
             case InHand::Video:
-                video_button = addSprite("video_button", "video_ads_button.png", at, scale, node.z);
+                video_button =
+                    addSprite("video_button", "video_ads_button.png", at, {kVideoScale, kVideoScale}, 0);
                 break;
         }
     }

@@ -202,8 +202,7 @@ void spa_screen_playarea::finishStep(int s) {
     panel_tool[s]->setPosition(spot(tool.home));
     stopAllSounds();
     playSound(tool.finishSound);
-    // The steam leaves the queen's eyes as they were.
-    if (tool.family != Family::Steamer) character_overlay->setVisible(false);
+    if (!tool.faceStays) character_overlay->setVisible(false);
     tool_using = spa::kNoTool;
     if (tool.pulsesStep) hintPulse(tool.pulsesStep);
     if (tool.celebrates) complition_particle();

@@ -50,9 +50,9 @@ bool spa_screen_playarea::onTouchBegan(const eng::Touch& touch) {
 // that lies off the screen until the first move brings it under the finger.
 void spa_screen_playarea::pickUp(int s) {
     const spa::Step& tool = step(s);
-    if (s >= 2) panel_tool[s]->stopAllActions();
+    if (tool.pickStopsPulse) panel_tool[s]->stopAllActions();
     tool_using = s;
-    if (s >= 2) loop_sound_state = 1;
+    if (tool.pickRearmsLoop) loop_sound_state = 1;
     playSound("click.mp3");
     const eng::Vec2 at = panel_tool[s]->position();
     use_tool[s]->setPosition(at);

@@ -19,7 +19,7 @@ void spa_screen_playarea::onTouchEnded(const eng::Touch& touch) {
     for (int s = 1; s <= spa::kSteps; ++s) {
         if (tool_needto_use != s) continue;
         putDown(s);
-        if (step(s).family == Family::Cucumber) continue;
+        if (step(s).liftOnlyHides) continue;
         const spa::UpFinish& up = step(s).up;
         if (isDone(s)) {
             if (up.stopsFirst) stopAllSounds();
@@ -37,15 +37,14 @@ void spa_screen_playarea::onTouchEnded(const eng::Touch& touch) {
 void spa_screen_playarea::putDown(int s) {
     const spa::Step& tool = step(s);
     panel_tool[s]->setPosition(spot(tool.home));
-    if (tool.family == Family::Cucumber) {
+    if (tool.liftOnlyHides) {
         use_tool[s]->setPosition(kOutOfSight);
         return;
     }
-    // The removers and the tweezers play no loop, so they leave its state alone.
-    if (tool.family != Family::Remover && tool.family != Family::Tweezers) loop_sound_state = 1;
+    if (tool.liftRearmsLoop) loop_sound_state = 1;
     stopAllSounds();
     parkTool(s, tool.upMarkerDrop);
-    if (tool.family != Family::Steamer) character_overlay->setVisible(false);
+    if (!tool.faceStays) character_overlay->setVisible(false);
 }
 
 // The slice has rested on its eye: its step's row says what the timer adds; the last slice's takes
