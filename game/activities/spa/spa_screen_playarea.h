@@ -38,7 +38,6 @@ class spa_screen_playarea : public Screen {
     int toolNeedToUse() const { return tool_needto_use; }
     int toolUsing() const { return tool_using; }
     int panelPage() const { return panel_page; }
-    int loopSoundState() const { return loop_sound_state; }
 
   protected:
     bool onTouchBegan(const eng::Touch& touch) override;
