@@ -94,7 +94,11 @@ bool Session::open(bool headless) {
 
     eng::SdlRenderer* renderer = openSurface(headless);
     if (!renderer) return false;
-    audio_ = std::make_unique<eng::SdlAudio>();
+    // Sound is not needed to show the first frame: headless, its library and device open once it is
+    // up. A window opens them at once: started beside the frames it draws, a window closed by another
+    // program then crashed Mesa's drawing threads at the exit.
+    audio_ =
+        std::make_unique<eng::SdlAudio>(window_ ? eng::SdlAudio::Start::Now : eng::SdlAudio::Start::Later);
     makeHost();
     openStore(headless);
     // The desktop draws itself (window every frame, headless only for screenshots).
@@ -307,6 +311,8 @@ void Session::enterForeground() {
 
 void Session::endOfFrame(double updateSeconds) {
     traceFile_.flush();
+    // The first frame has been shown (a second could not begin before it was).
+    if (stage().frameCount() >= 2) audio_->start();
     if (stats_) {
         stats_->texturesUploaded(game_->imageSource()->takeUploads());
         stats_->frameUpdated(updateSeconds);

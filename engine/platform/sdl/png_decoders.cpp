@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/png_decoders.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <mutex>
 #include <optional>
@@ -9,6 +8,7 @@
 
 #include "engine/gfx/png_check.h"
 #include "engine/gfx/png_pixels.h"
+#include "engine/platform/sdl/image_library.h"
 
 namespace eng {
 
@@ -39,6 +39,12 @@ SDL_Surface* withAlpha(SDL_Surface* surface, PixelOrder opaqueOrder) {
 
 SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImageProblem& problem,
                             PixelOrder opaqueOrder) {
+    std::string missing;
+    const LibraryPngDecoder decode = libraryPngDecoder(missing);
+    if (!decode) {
+        problem = {"not readable", "this kind of PNG needs SDL2_image, and " + missing};
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(decodable.data(), int(decodable.size()));
     if (!rw) {
         problem = {"not readable", SDL_GetError()};
@@ -47,12 +53,12 @@ SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImagePro
     SDL_Surface* surface = nullptr;
     {
         std::lock_guard lock(pngLibrary());
-        surface = IMG_LoadPNG_RW(rw);
+        surface = decode(rw);
     }
     SDL_RWclose(rw);
     // SDL keeps its error text per thread, so a decoder thread reads its own.
     if (!surface) {
-        problem = {"broken", std::string("the decoder refused it: ") + IMG_GetError()};
+        problem = {"broken", std::string("the decoder refused it: ") + SDL_GetError()};
         return nullptr;
     }
     return withAlpha(surface, opaqueOrder);

@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/sdl_audio.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/gfx/texture.h"
+#include "engine/platform/sdl/mixer_library.h"
 #include "engine/platform/sdl/sdl_files.h"
 
 namespace eng {
@@ -66,13 +66,13 @@ bool soundOutputReachable() {
 #endif
 }
 
-bool openDevice() {
+bool openDevice(const MixerLibrary& mix) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // SDL's dummy driver sleeps a buffer's length at a time, and closing it waits for that sleep: a
     // short buffer lets a headless run end at once. Nothing is heard, so nothing can crackle.
     const char* driver = SDL_getenv("SDL_AUDIODRIVER");
     const int samples = driver && std::string_view(driver) == "dummy" ? 128 : 1024;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, samples) == 0) return true;
+    if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, samples) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
@@ -98,6 +98,8 @@ std::vector<std::uint8_t> resample(const Mix_Chunk& in, int channels, float pitc
 }  // namespace
 
 struct SdlAudio::Sound {
+    explicit Sound(const MixerLibrary& library) : mix(library) {}
+    const MixerLibrary& mix;
     Mix_Chunk* original = nullptr;
     struct Pitched {
         std::vector<std::uint8_t> samples;
@@ -106,8 +108,8 @@ struct SdlAudio::Sound {
     std::map<int, Pitched> pitched;  // by pitch in hundredths
 
     ~Sound() {
-        for (auto& [step, p] : pitched) Mix_FreeChunk(p.chunk);
-        if (original) Mix_FreeChunk(original);
+        for (auto& [step, p] : pitched) mix.FreeChunk(p.chunk);
+        if (original) mix.FreeChunk(original);
     }
 };
 
@@ -118,16 +120,22 @@ SdlAudio::SdlAudio(Start when) {
 void SdlAudio::start() {
     if (started_) return;
     started_ = true;
+    std::string missing;
+    mix_ = mixerLibrary(missing);
+    if (!mix_) {
+        logWarning("the sound library cannot be loaded (%s); the game runs silent", missing.c_str());
+        return;
+    }
     // A driver named by the user is always tried as named.
     const bool tryDefault = std::getenv("SDL_AUDIODRIVER") || soundOutputReachable();
-    if (tryDefault && openDevice()) {
+    if (tryDefault && openDevice(*mix_)) {
         driver_ = "default";
     } else {
         // SDL picks its dummy driver only when it is named.
         const char* previous = std::getenv("SDL_AUDIODRIVER");
         const std::string saved = previous ? previous : "";
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (openDevice()) driver_ = "dummy";
+        if (openDevice(*mix_)) driver_ = "dummy";
         if (previous)
             setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
         else
@@ -138,11 +146,11 @@ void SdlAudio::start() {
         logWarning("no audio device could be opened; the game runs silent");
         return;
     }
-    Mix_AllocateChannels(kChannels);
-    Mix_VolumeMusic(mixVolume(musicVolume_));
+    mix_->AllocateChannels(kChannels);
+    mix_->VolumeMusic(mixVolume(musicVolume_));
     if (Mix_Music* m = musicFile_.empty() ? nullptr : music(musicFile_)) {
-        Mix_PlayMusic(m, musicLoop_ ? -1 : 1);
-        if (musicPaused_) Mix_PauseMusic();
+        mix_->PlayMusic(m, musicLoop_ ? -1 : 1);
+        if (musicPaused_) mix_->PauseMusic();
     }
 }
 
@@ -157,13 +165,13 @@ std::size_t SdlAudio::keptBytes() const {
 
 SdlAudio::~SdlAudio() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix_->HaltChannel(-1);
+    mix_->HaltMusic();
     playing_.clear();
     sounds_.clear();
     for (auto& [file, m] : music_)
-        if (m) Mix_FreeMusic(m);
-    Mix_CloseAudio();
+        if (m) mix_->FreeMusic(m);
+    mix_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -174,7 +182,7 @@ Mix_Music* SdlAudio::music(const std::string& file) {
     std::string& bytes = musicBytes_[file];
     Mix_Music* m = nullptr;
     if (std::string why; readSound(file, bytes, why))
-        m = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        m = mix_->LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     else
         logWarning("cannot load music %s: %s", file.c_str(), why.c_str());
     if (!m && !bytes.empty()) logWarning("cannot load music %s: %s", file.c_str(), Mix_GetError());
@@ -186,10 +194,10 @@ Mix_Music* SdlAudio::music(const std::string& file) {
 Mix_Chunk* SdlAudio::chunk(const std::string& file, float pitch) {
     auto it = sounds_.find(file);
     if (it == sounds_.end()) {
-        auto sound = std::make_unique<Sound>();
+        auto sound = std::make_unique<Sound>(*mix_);
         std::string bytes, why;
         if (readSound(file, bytes, why)) {
-            sound->original = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+            sound->original = mix_->LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
             if (!sound->original) why = Mix_GetError();
         }
         if (!sound->original) logWarning("cannot load sound %s: %s", file.c_str(), why.c_str());
@@ -199,14 +207,14 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file, float pitch) {
     const int step = int(std::lround(std::clamp(pitch, kMinPitch, kMaxPitch) * 100));
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (!sound.original || step == 100 || !Mix_QuerySpec(&frequency, &format, &channels) ||
+    if (!sound.original || step == 100 || !mix_->QuerySpec(&frequency, &format, &channels) ||
         format != AUDIO_S16SYS || sound.original->alen == 0)
         return sound.original;
     auto p = sound.pitched.find(step);
     if (p == sound.pitched.end()) {
         Sound::Pitched copy;
         copy.samples = resample(*sound.original, channels, float(step) / 100);
-        copy.chunk = Mix_QuickLoad_RAW(copy.samples.data(), Uint32(copy.samples.size()));
+        copy.chunk = mix_->QuickLoad_RAW(copy.samples.data(), Uint32(copy.samples.size()));
         p = sound.pitched.emplace(step, std::move(copy)).first;
     }
     // A sound too short to resample plays as recorded.
@@ -220,35 +228,35 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
     musicPaused_ = false;
     if (!open_) return;
     if (Mix_Music* m = music(file)) {
-        Mix_VolumeMusic(mixVolume(musicVolume_));
-        Mix_PlayMusic(m, loop ? -1 : 1);
+        mix_->VolumeMusic(mixVolume(musicVolume_));
+        mix_->PlayMusic(m, loop ? -1 : 1);
     }
 }
 
 void SdlAudio::setBackgroundMusicVolume(float volume) {
     trace("setBackgroundMusicVolume %g", volume);
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (open_) Mix_VolumeMusic(mixVolume(musicVolume_));
+    if (open_) mix_->VolumeMusic(mixVolume(musicVolume_));
 }
 
 void SdlAudio::resumeBackgroundMusic() {
     trace("resumeBackgroundMusic");
     musicPaused_ = false;
-    if (open_) Mix_ResumeMusic();
+    if (open_) mix_->ResumeMusic();
 }
 
 void SdlAudio::pauseBackgroundMusic() {
     trace("pauseBackgroundMusic");
     musicPaused_ = true;
-    if (open_) Mix_PauseMusic();
+    if (open_) mix_->PauseMusic();
 }
 
 void SdlAudio::applyVolume(const Playing& p) const {
-    Mix_Volume(p.channel, mixVolume(p.gain * effectsVolume_));
+    mix_->Volume(p.channel, mixVolume(p.gain * effectsVolume_));
 }
 
 bool SdlAudio::stillPlaying(const Playing& p) const {
-    return Mix_Playing(p.channel) && Mix_GetChunk(p.channel) == p.chunk;
+    return mix_->Playing(p.channel) && mix_->GetChunk(p.channel) == p.chunk;
 }
 
 unsigned SdlAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
@@ -258,13 +266,13 @@ unsigned SdlAudio::playEffect(const std::string& file, bool loop, float pitch, f
     Mix_Chunk* c = chunk(file, pitch);
     if (!c) return id;
     std::erase_if(playing_, [this](const auto& entry) { return !stillPlaying(entry.second); });
-    const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    const int channel = mix_->PlayChannel(-1, c, loop ? -1 : 0);
     if (channel < 0) return id;
     const Playing p{channel, c, std::clamp(gain, 0.0f, 1.0f)};
     applyVolume(p);
     const float balance = std::clamp(pan, -1.0f, 1.0f);
-    Mix_SetPanning(channel, Uint8(std::lround(255 * std::min(1.0f, 1 - balance))),
-                   Uint8(std::lround(255 * std::min(1.0f, 1 + balance))));
+    mix_->SetPanning(channel, Uint8(std::lround(255 * std::min(1.0f, 1 - balance))),
+                     Uint8(std::lround(255 * std::min(1.0f, 1 + balance))));
     playing_[id] = p;
     return id;
 }
@@ -274,13 +282,13 @@ void SdlAudio::stopEffect(unsigned id) {
     auto it = playing_.find(id);
     if (it == playing_.end()) return;
     // The channel may have been reused by a later effect; only stop it while it still plays this one.
-    if (stillPlaying(it->second)) Mix_HaltChannel(it->second.channel);
+    if (stillPlaying(it->second)) mix_->HaltChannel(it->second.channel);
     playing_.erase(it);
 }
 
 void SdlAudio::stopAllEffects() {
     trace("stopAllEffects");
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) mix_->HaltChannel(-1);
     playing_.clear();
 }
 

@@ -12,16 +12,20 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace eng {
 
-// Sound over SDL2_mixer. Opening tries the default audio driver, then SDL's dummy driver (which SDL
-// only uses when asked by name); when neither opens, every call is accepted and nothing is heard.
-// Each file is decoded once. Pan is a balance: the far side is turned down linearly, the near side
-// stays at full level. Pitch is approximated by a resampled copy of the effect (faster and higher,
+struct MixerLibrary;
+
+// Sound over SDL2_mixer (on the desktop opened with the output, mixer_library.h; when it cannot be
+// loaded a warning says so and the game runs silent). Opening tries the default audio driver, then SDL's
+// dummy driver (which SDL only uses when asked by name); when neither opens, every call is accepted and
+// nothing is heard. Each file is decoded once. Pan is a balance: the far side is turned down linearly, the
+// near side stays at full level. Pitch is approximated by a resampled copy of the effect (faster and higher,
 // or slower and lower, as a tape would), made once per file and pitch step of 1/100.
 // Every call is also written to the trace as kind "sound".
 class SdlAudio : public Audio {
   public:
     // A web page may not start its sound before the player touches it: such a page makes its audio
-    // Later and calls start() on the first touch. Until then calls are traced and kept (the volumes,
+    // Later and calls start() on the first touch; the desktop calls it once the first frame is up.
+    // Until then calls are traced and kept (the volumes,
     // the music asked for and whether it is paused), effects are not heard.
     enum class Start { Now, Later };
     explicit SdlAudio(Start when = Start::Now);
@@ -61,6 +65,8 @@ class SdlAudio : public Audio {
     void applyVolume(const Playing& p) const;
     bool stillPlaying(const Playing& p) const;
 
+    // SDL2_mixer's functions, once start() found them.
+    const MixerLibrary* mix_ = nullptr;
     std::string driver_ = "silent";
     bool started_ = false;
     bool open_ = false;
