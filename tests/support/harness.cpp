@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/gfx/texture_cache.h"
 #include "engine/platform/headless/headless_textures.h"
+#include "engine/stage/stage_wiring.h"
 #include "engine/stage/transitions.h"
 
 namespace test {
@@ -52,13 +53,8 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     textureSource_ = std::make_unique<eng::HeadlessTextures>();
     textures_ = std::make_unique<eng::TextureCache>(*textureSource_);
     eng::Assets::setRoot(assetDir().string());
-    eng::Services services;
-    services.audio = &audio_;
-    services.host = &host_;
-    services.store = store_.get();
-    services.textures = textures_.get();
-    services.deviceLanguage = options_.deviceLanguage;
-    stage_ = std::make_unique<eng::Stage>(services);
+    stage_ = std::make_unique<eng::Stage>(
+        eng::servicesFor({audio_, host_, *store_, options_.deviceLanguage}, *textures_));
     stage_->dispatcher().setEnabled(true);
 }
 
