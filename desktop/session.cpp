@@ -1,7 +1,6 @@
 #include "desktop/session.h"
 #include "desktop/echo.h"
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "desktop/pictures_folder.h"
 #include "desktop/screens.h"
 #include "desktop/stop_signals.h"
+#include "engine/core/language_code.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -43,22 +43,13 @@ constexpr eng::Color4B kClear{0, 0, 0, 255};
 // Two keep a screen's images decoding on a small phone-sized machine without starving the frame loop.
 constexpr int kDecoderThreads = 2;
 
-// Two lowercase letters from a locale such as "de_DE.UTF-8"; empty for "C", "POSIX" or nothing.
-std::string languageOf(const std::string& locale) {
-    if (locale.size() < 2 || !std::isalpha(static_cast<unsigned char>(locale[0])) ||
-        !std::isalpha(static_cast<unsigned char>(locale[1])) || locale == "POSIX")
-        return {};
-    if (locale.size() > 2 && std::isalpha(static_cast<unsigned char>(locale[2]))) return {};
-    return {char(std::tolower(locale[0])), char(std::tolower(locale[1]))};
-}
-
 std::string deviceLanguage(const Options& o) {
     if (!o.language.empty()) return o.language;
     for (const char* variable : {"LC_ALL", "LANG"})
         if (const char* value = std::getenv(variable))
-            if (std::string l = languageOf(value); !l.empty()) return l;
+            if (std::string l = eng::languageCode(value); !l.empty()) return l;
     for (const std::string& l : eng::sdlPreferredLanguages())
-        if (std::string code = languageOf(l); !code.empty()) return code;
+        if (std::string code = eng::languageCode(l); !code.empty()) return code;
     return "en";
 }
 

@@ -4,7 +4,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <map>
 #include <random>
@@ -13,6 +12,7 @@
 #include "desktop/screens.h"
 #include "desktop/script.h"
 #include "desktop/script_runner.h"
+#include "engine/core/language_code.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -41,19 +41,10 @@ constexpr double kMaxDt = 0.25;
 constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kStoreFile = "/save/quillora.db";
 
-// Two lowercase letters from "de", "de-AT" or "de_DE.UTF-8"; empty otherwise.
-std::string languageCode(const std::string& tag) {
-    if (tag.size() < 2 || !std::isalpha(static_cast<unsigned char>(tag[0])) ||
-        !std::isalpha(static_cast<unsigned char>(tag[1])) ||
-        (tag.size() > 2 && std::isalpha(static_cast<unsigned char>(tag[2]))))
-        return {};
-    return {char(std::tolower(tag[0])), char(std::tolower(tag[1]))};
-}
-
 std::string deviceLanguage() {
-    if (std::string code = languageCode(pageSetting("language")); !code.empty()) return code;
+    if (std::string code = eng::languageCode(pageSetting("language")); !code.empty()) return code;
     for (const std::string& l : eng::sdlPreferredLanguages())
-        if (std::string code = languageCode(l); !code.empty()) return code;
+        if (std::string code = eng::languageCode(l); !code.empty()) return code;
     return "en";
 }
 
