@@ -56,7 +56,28 @@ RgbaRows::RgbaRows(const PngReport& header, std::uint8_t* out, std::size_t pitch
       red_(opaqueOrder == PixelOrder::Rgba ? 0 : 2),
       blue_(opaqueOrder == PixelOrder::Rgba ? 2 : 0),
       line_(width_ * channels_),
-      prior_(width_ * channels_, 0) {}
+      prior_(width_ * channels_, 0),
+      opaqueAbove_(width_, 0) {
+    if (channels_ == 3) opaqueInside_ = Rect(0, 0, float(width_), float(height_));
+}
+
+// The largest rectangle of ones under a histogram of the opaque runs above each column ending at this
+// row, by the usual stack of columns whose run is still rising.
+void RgbaRows::growOpaqueInside() {
+    open_.clear();
+    for (std::size_t x = 0; x <= width_; ++x) {
+        const std::size_t h = x < width_ ? opaqueAbove_[x] : 0;
+        std::size_t start = x;
+        while (!open_.empty() && open_.back().second >= h) {
+            const auto [from, tall] = open_.back();
+            open_.pop_back();
+            if (float(tall * (x - from)) > opaqueInside_.size.width * opaqueInside_.size.height)
+                opaqueInside_ = Rect(float(from), float(y_ + 1 - tall), float(x - from), float(tall));
+            start = from;
+        }
+        if (h > 0) open_.emplace_back(start, h);
+    }
+}
 
 void RgbaRows::row(const std::uint8_t* filtered, std::size_t bytes) {
     const std::size_t stride = line_.size();
@@ -66,7 +87,12 @@ void RgbaRows::row(const std::uint8_t* filtered, std::size_t bytes) {
     std::uint8_t* out = out_ + y_ * pitch_;
     if (channels_ == 4) {
         std::memcpy(out, line_.data(), stride);
-        for (std::size_t x = 3; x < stride; x += 4) alpha_ &= line_[x];
+        for (std::size_t x = 0; x < width_; ++x) {
+            const std::uint8_t a = line_[4 * x + 3];
+            alpha_ &= a;
+            opaqueAbove_[x] = a == 255 ? opaqueAbove_[x] + 1 : 0;
+        }
+        growOpaqueInside();
     } else {
         for (std::size_t x = 0; x < width_; ++x) {
             const std::uint8_t* p = line_.data() + 3 * x;

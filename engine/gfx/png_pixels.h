@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/gfx/png_check.h"
@@ -29,6 +30,8 @@ class RgbaRows : public PngRowSink {
     bool complete() const { return y_ == height_; }
     // Every pixel's alpha is 255.
     bool opaque() const { return alpha_ == 255; }
+    // The largest rectangle of pixels whose alpha is 255 (pixels, origin top left; empty when none is).
+    Rect opaqueInside() const { return opaqueInside_; }
 
   private:
     std::uint8_t* out_;
@@ -38,6 +41,11 @@ class RgbaRows : public PngRowSink {
     std::size_t y_ = 0;
     std::uint8_t alpha_ = 255;
     std::vector<std::uint8_t> line_, prior_;
+    // For each column, how many rows up to this one are opaque there; columns of a rectangle growing.
+    std::vector<std::size_t> opaqueAbove_;
+    std::vector<std::pair<std::size_t, std::size_t>> open_;
+    Rect opaqueInside_;
+    void growOpaqueInside();
 };
 
 }  // namespace eng

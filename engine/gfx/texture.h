@@ -23,6 +23,9 @@ struct Texture {
     Rect stored;
     // Every stored pixel is fully opaque: under an opaque tint it covers what is below without blending.
     bool opaque = false;
+    // The largest rectangle of fully opaque stored pixels (origin the stored pixels' top left; empty when
+    // none is known): there the image covers what is below whether blended or not.
+    Rect opaqueInside;
 
     bool cropped() const {
         return stored.size != Size{} &&

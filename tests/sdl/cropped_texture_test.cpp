@@ -3,6 +3,7 @@
 // image's texture coordinates, as a particle effect's do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -12,6 +13,9 @@
 #include "engine/platform/sdl/sdl_system.h"
 #include "engine/platform/sdl/sdl_textures.h"
 #include "png_builder.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 namespace {
 
@@ -98,6 +102,73 @@ TEST(CroppedTexture, DrawsAsTheWholeImageTurnedScaledAndAsTriangles) {
     EXPECT_EQ(differing(wholeTriangles, picture(*offscreen, triangles(*crop))), 0);
     EXPECT_GT(differing(wholeTriangles, picture(*offscreen, [](eng::Renderer&) {})), 100)
         << "the square shows";
+}
+
+// A 64 × 64 image: an opaque 40 × 40 square at (12, 12) shaded so a texel off shows, in a ring six
+// texels wide fading out, and a transparent margin; stored cropped as the asset build stores it.
+unsigned ringed(int x, int y, int c) {
+    const int edge = std::min({x - 6, y - 6, 57 - x, 57 - y});
+    if (edge < 0) return 0;
+    if (c == 3) return edge >= 6 ? 255u : unsigned(40 + 30 * edge);
+    return unsigned(c == 0 ? 40 + 3 * x : c == 1 ? 30 + 3 * y : 100 + x + y);
+}
+
+Bytes ringedPng(bool crop) {
+    sdltest::PngLayout layout;
+    layout.width = layout.height = crop ? 54 : 64;
+    layout.sample = [crop](int x, int y, int c) { return crop ? ringed(x + 5, y + 5, c) : ringed(x, y, c); };
+    const Bytes plain = sdltest::buildPng(layout);
+    if (!crop) return plain;
+    Bytes out(plain.begin(), plain.begin() + 33);
+    sdltest::appendChunk(out, "trIM", {0, 0, 0, 64, 0, 0, 0, 64, 0, 0, 0, 5, 0, 0, 0, 5});
+    out.insert(out.end(), plain.begin() + 33, plain.end());
+    return out;
+}
+
+// A turned image with an opaque inside is drawn in parts, the inside unblended: the very pixels plain SDL
+// gives drawing the image as rendered, uncropped, as the same two triangles.
+TEST(CroppedTexture, ATurnedImagesOpaqueInsideDrawsAsPlainSdlDrawsTheWholeImage) {
+    eng::SdlSystem sdl;
+    auto offscreen = eng::SdlOffscreen::create(768, 1024);
+    eng::SdlRenderer& r = offscreen->renderer();
+    eng::SdlTextures textures(r.sdl());
+    eng::ImageProblem problem;
+    const auto crop = textures.loadMemory("ringed.png", ringedPng(true), problem);
+    ASSERT_TRUE(crop) << problem.why;
+    EXPECT_EQ(crop->opaqueInside, eng::Rect(7, 7, 40, 40)) << "the square, in the stored pixels";
+
+    for (const float turn : {0.2f, -0.6f}) {
+        SCOPED_TRACE("turned by " + std::to_string(turn));
+        const float k = 4;
+        const eng::AffineTransform t{
+            k * std::cos(turn), -k * std::sin(turn), k * std::sin(turn), k * std::cos(turn), 300, 500};
+        const eng::Color4B white{255, 255, 255, 255};
+        const auto drawn = picture(*offscreen, [&](eng::Renderer& to) {
+            to.drawTexture(*crop, {0, 0, 64, 64}, {64, 64}, t, white, eng::BlendMode::Normal);
+        });
+        EXPECT_GT(r.drawCalls(), 1) << "drawn in parts";
+
+        // Plain SDL: the whole image as SDL2_image decodes it, the quad's corners in pixels from the top.
+        const Bytes whole = ringedPng(false);
+        SDL_Texture* plain =
+            IMG_LoadTexture_RW(r.sdl(), SDL_RWFromConstMem(whole.data(), int(whole.size())), 1);
+        ASSERT_NE(plain, nullptr) << IMG_GetError();
+        SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
+        auto corner = [&](float x, float y, float u, float v) {
+            const eng::Vec2 p = t.apply({x, y});
+            return SDL_Vertex{{p.x, 1024 - p.y}, {255, 255, 255, 255}, {u, v}};
+        };
+        const std::array<SDL_Vertex, 4> v{corner(0, 0, 0, 1), corner(64, 0, 1, 1), corner(64, 64, 1, 0),
+                                          corner(0, 64, 0, 0)};
+        const std::array<int, 6> i{0, 1, 3, 1, 2, 3};
+        const auto expected = picture(*offscreen, [&](eng::Renderer&) {
+            SDL_RenderGeometry(r.sdl(), plain, v.data(), 4, i.data(), 6);
+        });
+        SDL_DestroyTexture(plain);
+        EXPECT_EQ(differing(drawn, expected), 0);
+        EXPECT_GT(differing(expected, picture(*offscreen, [](eng::Renderer&) {})), 10000)
+            << "the image shows";
+    }
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImagePro
 }  // namespace
 
 SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header,
-                       bool* opaque, PixelOrder opaqueOrder) {
-    if (opaque) *opaque = false;
+                       ImageAlpha* alpha, PixelOrder opaqueOrder) {
+    if (alpha) *alpha = {};
     // The kind the header names is unfiltered into the surface as the check inflates it, so no copy of
     // the whole image data is kept besides the surface; other kinds go to the library.
     const PngReport first = checkPngHeader(bytes);
@@ -101,7 +101,7 @@ SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& pro
     }
     // A transparent colour shows only in the whole check: the library then reads it after all.
     if (surface && pngRowsReadable(header) && rows->complete()) {
-        if (opaque) *opaque = rows->opaque();
+        if (alpha) *alpha = {rows->opaque(), rows->opaqueInside()};
         return surface;
     }
     SDL_FreeSurface(surface);
@@ -150,7 +150,7 @@ void PngDecoders::work() {
         }
         Decoded done;
         done.id = job.id;
-        done.surface = decodePng(job.bytes, done.problem, done.header, &done.opaque, opaqueOrder_);
+        done.surface = decodePng(job.bytes, done.problem, done.header, &done.alpha, opaqueOrder_);
         {
             std::lock_guard lock(mutex_);
             decoded_.push_back(std::move(done));

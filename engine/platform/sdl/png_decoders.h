@@ -19,10 +19,14 @@ namespace eng {
 // unfiltered, so the image data is inflated once, or for a kind of PNG the asset build never writes,
 // through SDL2_image's decoder. Null when refused, with problem saying why; header gets the check's
 // report (where the stored pixels sit in the image). Touches no renderer, so any thread may call it.
-// opaque, when given, tells whether every pixel is known to be fully opaque. Images without an alpha
+// alpha, when given, gets what is known of where the image is fully opaque. Images without an alpha
 // channel or a palette are laid out in opaqueOrder, the others as RGBA.
+struct ImageAlpha {
+    bool opaque = false;  // every pixel
+    Rect opaqueInside;    // as Texture::opaqueInside
+};
 SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header,
-                       bool* opaque = nullptr, PixelOrder opaqueOrder = PixelOrder::Rgba);
+                       ImageAlpha* alpha = nullptr, PixelOrder opaqueOrder = PixelOrder::Rgba);
 
 // A few threads that turn PNG files already read into surfaces, so a screen's images decode while the
 // previous screen still plays. The threads touch only the bytes and surfaces handed to them; making
@@ -34,7 +38,7 @@ class PngDecoders {
         SDL_Surface* surface = nullptr;  // null: refused, see problem
         ImageProblem problem;
         PngReport header;
-        bool opaque = false;
+        ImageAlpha alpha;
     };
 
     PngDecoders(int threads, PixelOrder opaqueOrder);

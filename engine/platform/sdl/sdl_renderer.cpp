@@ -217,26 +217,121 @@ void SdlRenderer::flush() {
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batch_.blend));
     }
-    const SDL_Vertex* vertices = batch_.vertices.data();
-    const int* indices = batch_.indices.data();
-    int vertexCount = int(batch_.vertices.size()), indexCount = int(batch_.indices.size());
-    if (software_ && batch_.texture &&
-        needsSoftwareSplit(vertices, indices, indexCount, batch_.width, batch_.height)) {
+    renderGeometry(batch_.texture, batch_.width, batch_.height, batch_.vertices, batch_.indices);
+    if (!batch_.texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    batch_.clear();
+    dropWholeCopies();
+}
+
+void SdlRenderer::renderGeometry(SDL_Texture* texture, int width, int height,
+                                 const std::vector<SDL_Vertex>& shown, const std::vector<int>& order) {
+    const SDL_Vertex* vertices = shown.data();
+    const int* indices = order.data();
+    int vertexCount = int(shown.size()), indexCount = int(order.size());
+    if (software_ && texture && needsSoftwareSplit(vertices, indices, indexCount, width, height)) {
         splitVertices_.clear();
         splitIndices_.clear();
-        splitForSoftwareFiller(vertices, indices, indexCount, batch_.width, batch_.height, splitVertices_,
-                               splitIndices_);
+        splitForSoftwareFiller(vertices, indices, indexCount, width, height, splitVertices_, splitIndices_);
         vertices = splitVertices_.data();
         indices = splitIndices_.data();
         vertexCount = int(splitVertices_.size());
         indexCount = int(splitIndices_.size());
     }
-    if (SDL_RenderGeometry(renderer_, batch_.texture, vertices, vertexCount, indices, indexCount) != 0)
+    if (SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount) != 0)
         logWarning("SDL_RenderGeometry failed: %s", SDL_GetError());
     ++counts_.drawCalls;
-    if (!batch_.texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    batch_.clear();
-    dropWholeCopies();
+}
+
+// SDL's software renderer blends a turned quad's triangles pixel by pixel through its general blitter;
+// unblended, from an image in the target's own layout (the copies on the whole size), it copies each
+// texel. So the part of the target that lies inside the image's opaque rectangle is drawn unblended and
+// the rest of the quad's box blended, each through a clip rectangle: every pass draws the very triangles
+// one draw would, and a fully opaque texel blended is that texel. False when the quad has no such part
+// worth it; nothing is drawn then.
+bool SdlRenderer::drawAroundOpaqueInside(SDL_Texture* tex, const Texture& texture, const Rect& texels,
+                                         const Rect& content, const AffineTransform& transform,
+                                         std::span<const Vertex> quad) {
+    if (texture.opaqueInside.size == Size{}) return false;
+    // In the whole image's texels, a texel in from its edge, so nearest texels near it are opaque too.
+    const Rect stored = texture.storedRect();
+    const float ox0 = std::max(texels.minX(), stored.minX() + texture.opaqueInside.minX()) + 1;
+    const float oy0 = std::max(texels.minY(), stored.minY() + texture.opaqueInside.minY()) + 1;
+    const float ox1 = std::min(texels.maxX(), stored.minX() + texture.opaqueInside.maxX()) - 1;
+    const float oy1 = std::min(texels.maxY(), stored.minY() + texture.opaqueInside.maxY()) - 1;
+    if (ox1 <= ox0 || oy1 <= oy0) return false;
+    auto onTarget = [&](float tx, float ty) {
+        const Vec2 at{content.minX() + (tx - texels.minX()) / texels.size.width * content.size.width,
+                      content.maxY() - (ty - texels.minY()) / texels.size.height * content.size.height};
+        return toTarget(Vertex{transform.apply(at), {}, {}}).position;
+    };
+    const std::array<SDL_FPoint, 4> corners{onTarget(ox0, oy0), onTarget(ox1, oy0), onTarget(ox1, oy1),
+                                            onTarget(ox0, oy1)};
+    // The upright rectangle between the middle two corners on each axis, where it lies inside the turned
+    // one (it does for turns well under 45 degrees), a pixel in from its edge.
+    std::array<float, 4> xs{}, ys{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        xs[i] = corners[i].x;
+        ys[i] = corners[i].y;
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    auto inside = [&](float x, float y) {
+        float sign = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const SDL_FPoint a = corners[i], b = corners[(i + 1) % 4];
+            const float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+            if (sign == 0) sign = cross;
+            if (cross * sign < 0) return false;
+        }
+        return true;
+    };
+    if (!inside(xs[1], ys[1]) || !inside(xs[2], ys[1]) || !inside(xs[2], ys[2]) || !inside(xs[1], ys[2]))
+        return false;
+    const int rx0 = int(std::ceil(xs[1])) + 1, rx1 = int(std::floor(xs[2])) - 1;
+    const int ry0 = int(std::ceil(ys[1])) + 1, ry1 = int(std::floor(ys[2])) - 1;
+    // Below this the passes cost more than the blending they spare.
+    constexpr int kWorthIt = 16;
+    if (rx1 - rx0 < kWorthIt || ry1 - ry0 < kWorthIt) return false;
+
+    std::vector<SDL_Vertex> shown;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (const Vertex& v : quad) {
+        shown.push_back(toTarget(v));
+        const SDL_FPoint p = shown.back().position;
+        minX = shown.size() == 1 ? p.x : std::min(minX, p.x);
+        minY = shown.size() == 1 ? p.y : std::min(minY, p.y);
+        maxX = shown.size() == 1 ? p.x : std::max(maxX, p.x);
+        maxY = shown.size() == 1 ? p.y : std::max(maxY, p.y);
+    }
+    const std::vector<int> order(kQuadIndices.begin(), kQuadIndices.end());
+    const int bx0 = int(std::floor(minX)) - 1, by0 = int(std::floor(minY)) - 1;
+    const int bx1 = int(std::ceil(maxX)) + 1, by1 = int(std::ceil(maxY)) + 1;
+    struct Pass {
+        SDL_Rect clip;
+        SDL_BlendMode mode;
+    };
+    const std::array<Pass, 5> passes{{
+        {{bx0, by0, bx1 - bx0, ry0 - by0}, SDL_BLENDMODE_BLEND},
+        {{bx0, ry1, bx1 - bx0, by1 - ry1}, SDL_BLENDMODE_BLEND},
+        {{bx0, ry0, rx0 - bx0, ry1 - ry0}, SDL_BLENDMODE_BLEND},
+        {{rx1, ry0, bx1 - rx1, ry1 - ry0}, SDL_BLENDMODE_BLEND},
+        {{rx0, ry0, rx1 - rx0, ry1 - ry0}, SDL_BLENDMODE_NONE},
+    }};
+    flush();
+    SDL_Rect current{};
+    SDL_RenderGetClipRect(renderer_, &current);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    for (const Pass& pass : passes) {
+        SDL_Rect clip = pass.clip;
+        if (clipped && !SDL_IntersectRect(&pass.clip, &current, &clip)) continue;
+        if (clip.w <= 0 || clip.h <= 0) continue;
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_SetTextureBlendMode(tex, pass.mode);
+        renderGeometry(tex, texture.width, texture.height, shown, order);
+    }
+    SDL_RenderSetClipRect(renderer_, clipped ? &current : nullptr);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void SdlRenderer::Batch::clear() {
@@ -392,6 +487,11 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
         {transform.apply(Vec2{c.maxX(), c.maxY()}), tint, {u1, v0}},
         {transform.apply(Vec2{c.minX(), c.maxY()}), tint, {u0, v0}},
     }};
+    if (software_ && blend == BlendMode::Normal && tint == Color4B{255, 255, 255, 255} &&
+        drawAroundOpaqueInside(tex, texture, part.texels, c, transform, quad)) {
+        dropWholeCopies();
+        return;
+    }
     add(&texture, blend, quad, kQuadIndices, look);
 }
 

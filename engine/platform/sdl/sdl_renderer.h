@@ -112,6 +112,11 @@ class SdlRenderer : public Renderer {
     static const void* drawnKey(const Texture& texture) { return texture.handle.get(); }
     SDL_FRect onWholePixels(float x, float y, float w, float h) const;
     void flush();
+    void renderGeometry(SDL_Texture* texture, int width, int height, const std::vector<SDL_Vertex>& shown,
+                        const std::vector<int>& order);
+    bool drawAroundOpaqueInside(SDL_Texture* tex, const Texture& texture, const Rect& texels,
+                                const Rect& content, const AffineTransform& transform,
+                                std::span<const Vertex> quad);
 
     SDL_Renderer* renderer_;
     Size canvas_;

@@ -94,11 +94,12 @@ std::shared_ptr<Texture> SdlTextures::decodeNow(const std::string& name,
                                                 const std::vector<std::uint8_t>& bytes,
                                                 ImageProblem& problem) {
     PngReport header;
-    bool opaque = false;
-    auto texture = fromSurface(renderer_, decodePng(bytes, problem, header, &opaque, opaqueOrder_), name);
+    ImageAlpha alpha;
+    auto texture = fromSurface(renderer_, decodePng(bytes, problem, header, &alpha, opaqueOrder_), name);
     if (!texture) return nullptr;
     placeImage(*texture, header);
-    texture->opaque = opaque;
+    texture->opaque = alpha.opaque;
+    texture->opaqueInside = alpha.opaqueInside;
     ++uploads_;
     return texture;
 }
@@ -140,7 +141,8 @@ void SdlTextures::upload(PngDecoders::Decoded& decoded) {
     }
     if (auto made = fromSurface(renderer_, decoded.surface, texture->name)) {
         texture->handle = made->handle;
-        texture->opaque = decoded.opaque;
+        texture->opaque = decoded.alpha.opaque;
+        texture->opaqueInside = decoded.alpha.opaqueInside;
         ++uploads_;
     }
 }
