@@ -12,12 +12,12 @@ int channelsOf(int colour) {
 }
 
 std::uint8_t paeth(int a, int b, int c) {
-    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return std::uint8_t(a);
-    return std::uint8_t(pb <= pc ? b : c);
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return std::uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
 // Undoes one row's filter in place; prior is the row above, already unfiltered (zeros for the first).
+// The first pixel, with nothing to its left, is done apart, so the loops over the rest test nothing.
 void unfilter(int filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t n, std::size_t bpp) {
     switch (filter) {
         case 1:
@@ -27,13 +27,14 @@ void unfilter(int filter, std::uint8_t* row, const std::uint8_t* prior, std::siz
             for (std::size_t i = 0; i < n; ++i) row[i] = std::uint8_t(row[i] + prior[i]);
             break;
         case 3:
-            for (std::size_t i = 0; i < n; ++i)
-                row[i] = std::uint8_t(row[i] + ((i >= bpp ? row[i - bpp] : 0) + prior[i]) / 2);
+            for (std::size_t i = 0; i < bpp; ++i) row[i] = std::uint8_t(row[i] + prior[i] / 2);
+            for (std::size_t i = bpp; i < n; ++i)
+                row[i] = std::uint8_t(row[i] + (row[i - bpp] + prior[i]) / 2);
             break;
         case 4:
-            for (std::size_t i = 0; i < n; ++i)
-                row[i] = std::uint8_t(
-                    row[i] + paeth(i >= bpp ? row[i - bpp] : 0, prior[i], i >= bpp ? prior[i - bpp] : 0));
+            for (std::size_t i = 0; i < bpp; ++i) row[i] = std::uint8_t(row[i] + prior[i]);
+            for (std::size_t i = bpp; i < n; ++i)
+                row[i] = std::uint8_t(row[i] + paeth(row[i - bpp], prior[i], prior[i - bpp]));
             break;
         default:
             break;
@@ -82,25 +83,28 @@ void RgbaRows::growOpaqueInside() {
 void RgbaRows::row(const std::uint8_t* filtered, std::size_t bytes) {
     const std::size_t stride = line_.size();
     if (y_ >= height_ || bytes != stride + 1) return;
-    std::memcpy(line_.data(), filtered + 1, stride);
-    unfilter(filtered[0], line_.data(), prior_.data(), stride, channels_);
     std::uint8_t* out = out_ + y_ * pitch_;
     if (channels_ == 4) {
-        std::memcpy(out, line_.data(), stride);
+        // Unfiltered where it goes: the row above is the surface's.
+        std::memcpy(out, filtered + 1, stride);
+        unfilter(filtered[0], out, y_ == 0 ? prior_.data() : out - pitch_, stride, channels_);
         for (std::size_t x = 0; x < width_; ++x) {
-            const std::uint8_t a = line_[4 * x + 3];
+            const std::uint8_t a = out[4 * x + 3];
             alpha_ &= a;
             opaqueAbove_[x] = a == 255 ? opaqueAbove_[x] + 1 : 0;
         }
         growOpaqueInside();
-    } else {
-        for (std::size_t x = 0; x < width_; ++x) {
-            const std::uint8_t* p = line_.data() + 3 * x;
-            out[4 * x + red_] = p[0];
-            out[4 * x + 1] = p[1];
-            out[4 * x + blue_] = p[2];
-            out[4 * x + 3] = 255;
-        }
+        ++y_;
+        return;
+    }
+    std::memcpy(line_.data(), filtered + 1, stride);
+    unfilter(filtered[0], line_.data(), prior_.data(), stride, channels_);
+    for (std::size_t x = 0; x < width_; ++x) {
+        const std::uint8_t* p = line_.data() + 3 * x;
+        out[4 * x + red_] = p[0];
+        out[4 * x + 1] = p[1];
+        out[4 * x + blue_] = p[2];
+        out[4 * x + 3] = 255;
     }
     line_.swap(prior_);
     ++y_;

@@ -14,7 +14,6 @@ namespace eng {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr std::size_t kChannels = 4;
 
 void putBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));
@@ -37,36 +36,29 @@ std::size_t openChunk(std::vector<std::uint8_t>& out, const char* type) {
     return at;
 }
 
-// One row in the PNG's byte order (red first).
-void rowAsRgba(const RgbaPixels& image, std::uint32_t y, std::uint8_t* out) {
+bool opaque(const RgbaPixels& image) {
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        const std::uint8_t* row = image.pixels + y * image.pitch;
+        std::uint8_t alpha = 255;
+        for (std::size_t x = 3; x < std::size_t(image.width) * 4; x += 4) alpha &= row[x];
+        if (alpha != 255) return false;
+    }
+    return true;
+}
+
+// One row in the PNG's byte order (red first), without alpha when channels is 3.
+void rowAsPng(const RgbaPixels& image, std::uint32_t y, std::size_t channels, std::uint8_t* out) {
     const std::uint8_t* in = image.pixels + y * image.pitch;
-    const std::size_t bytes = std::size_t(image.width) * kChannels;
-    if (!image.bgra) {
-        std::memcpy(out, in, bytes);
+    const std::size_t red = image.bgra ? 2 : 0, blue = image.bgra ? 0 : 2;
+    if (channels == 4 && !image.bgra) {
+        std::memcpy(out, in, std::size_t(image.width) * 4);
         return;
     }
-    for (std::size_t i = 0; i < bytes; i += kChannels) {
-        out[i] = in[i + 2];
-        out[i + 1] = in[i + 1];
-        out[i + 2] = in[i];
-        out[i + 3] = in[i + 3];
-    }
-}
-
-std::uint8_t paeth(int a, int b, int c) {
-    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return std::uint8_t(a);
-    return std::uint8_t(pb <= pc ? b : c);
-}
-
-// Filters a row as Paeth (type 4), which suits pictures of soft gradients and flat areas alike; the
-// filter byte first. prior is the row above (zeros for the first).
-void filterRow(const std::uint8_t* row, const std::uint8_t* prior, std::size_t n, std::uint8_t* out) {
-    out[0] = 4;
-    for (std::size_t i = 0; i < n; ++i) {
-        const int a = i >= kChannels ? row[i - kChannels] : 0;
-        const int c = i >= kChannels ? prior[i - kChannels] : 0;
-        out[i + 1] = std::uint8_t(row[i] - paeth(a, prior[i], c));
+    for (std::size_t x = 0; x < image.width; ++x, in += 4, out += channels) {
+        out[0] = in[red];
+        out[1] = in[1];
+        out[2] = in[blue];
+        if (channels == 4) out[3] = in[3];
     }
 }
 
@@ -77,20 +69,23 @@ struct FileCloser {
 }  // namespace
 
 std::vector<std::uint8_t> encodePng(const RgbaPixels& image) {
+    // A screenshot is opaque: without its alpha there is a quarter less to compress.
+    const std::size_t channels = opaque(image) ? 3 : 4;
     std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
     const std::size_t header = openChunk(out, "IHDR");
     putBigEndian32(out, image.width);
     putBigEndian32(out, image.height);
-    out.insert(out.end(), {8, 6, 0, 0, 0});
+    out.insert(out.end(), {8, std::uint8_t(channels == 3 ? 2 : 6), 0, 0, 0});
     closeChunk(out, header);
 
-    const std::size_t stride = std::size_t(image.width) * kChannels;
+    const std::size_t stride = std::size_t(image.width) * channels;
     std::vector<std::uint8_t> row(stride), prior(stride, 0), filtered(stride + 1);
     z_stream z{};
-    // The fastest level: a screenshot compresses to about the size the default level gives, with
-    // Paeth doing most of the work, in a fraction of the time.
+    // zlib's fastest level on rows filtered as Up: a screenshot's large flat areas and soft gradients
+    // compress about as well as with the default level and adaptive filters, in a fraction of the time.
     deflateInit(&z, 1);
     const std::size_t data = openChunk(out, "IDAT");
+    out.reserve(out.size() + deflateBound(&z, uLong(image.height * (stride + 1))) + 12);
     auto deflateInto = [&](int flush) {
         do {
             const std::size_t room = 64 * 1024, used = out.size();
@@ -101,9 +96,10 @@ std::vector<std::uint8_t> encodePng(const RgbaPixels& image) {
             out.resize(used + room - z.avail_out);
         } while (z.avail_out == 0);
     };
+    filtered[0] = 2;
     for (std::uint32_t y = 0; y < image.height; ++y) {
-        rowAsRgba(image, y, row.data());
-        filterRow(row.data(), prior.data(), stride, filtered.data());
+        rowAsPng(image, y, channels, row.data());
+        for (std::size_t i = 0; i < stride; ++i) filtered[i + 1] = std::uint8_t(row[i] - prior[i]);
         z.next_in = filtered.data();
         z.avail_in = uInt(filtered.size());
         deflateInto(Z_NO_FLUSH);

@@ -16,7 +16,8 @@ struct RgbaPixels {
     bool bgra = false;
 };
 
-// An 8-bit RGBA PNG of the pixels, compressed for speed: screenshots are written while a run waits.
+// An 8-bit PNG of the pixels (RGB when every pixel is opaque, else RGBA), compressed for speed:
+// screenshots are written while a run waits.
 std::vector<std::uint8_t> encodePng(const RgbaPixels& image);
 
 // encodePng written to path; false with what went wrong in words ("No space left on device").

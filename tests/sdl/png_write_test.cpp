@@ -55,36 +55,38 @@ TEST(PngWriter, WritesThePixelsInEitherByteOrderAsTheLibraryReadsThem) {
     };
     // One pixel, odd sizes, and more than one round of the writer's output buffer.
     for (const Size size : {Size{1, 1}, Size{13, 7}, Size{4096, 20}, Size{64, 300}})
-        for (bool bgra : {false, true}) {
-            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
-                         (bgra ? " blue first" : " red first"));
-            // Rows padded beyond the pixels, which the writer must skip; a mix of gradients, noise and
-            // every alpha.
-            const std::size_t pitch = size.width * 4 + 12;
-            Bytes pixels(pitch * size.height, 0xEE), expected;
-            std::uint32_t noise = 12345;
-            for (std::uint32_t y = 0; y < size.height; ++y)
-                for (std::uint32_t x = 0; x < size.width; ++x) {
-                    noise = noise * 1103515245u + 12345u;
-                    const std::uint8_t r = std::uint8_t(x * 3 + y), g = std::uint8_t(noise >> 16),
-                                       b = std::uint8_t(y * 7), a = std::uint8_t(x + y * 5);
-                    std::uint8_t* p = pixels.data() + y * pitch + x * 4;
-                    p[0] = bgra ? b : r;
-                    p[1] = g;
-                    p[2] = bgra ? r : b;
-                    p[3] = a;
-                    expected.insert(expected.end(), {r, g, b, a});
-                }
-            const Bytes png = eng::encodePng({pixels.data(), pitch, size.width, size.height, bgra});
-            const eng::PngReport report = eng::checkPng(png);
-            EXPECT_EQ(report.verdict, eng::PngVerdict::Ok) << report.problem;
-            EXPECT_EQ(report.colour, 6);
-            EXPECT_EQ(report.depth, 8);
-            int width = 0, height = 0;
-            EXPECT_EQ(libraryPixels(png, &width, &height), expected);
-            EXPECT_EQ(width, int(size.width));
-            EXPECT_EQ(height, int(size.height));
-        }
+        for (bool bgra : {false, true})
+            for (bool opaque : {false, true}) {
+                SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                             (bgra ? " blue first" : " red first") + (opaque ? ", opaque" : ""));
+                // Rows padded beyond the pixels, which the writer must skip; a mix of gradients, noise and
+                // every alpha (or none but 255).
+                const std::size_t pitch = size.width * 4 + 12;
+                Bytes pixels(pitch * size.height, 0xEE), expected;
+                std::uint32_t noise = 12345;
+                for (std::uint32_t y = 0; y < size.height; ++y)
+                    for (std::uint32_t x = 0; x < size.width; ++x) {
+                        noise = noise * 1103515245u + 12345u;
+                        const std::uint8_t r = std::uint8_t(x * 3 + y), g = std::uint8_t(noise >> 16),
+                                           b = std::uint8_t(y * 7),
+                                           a = opaque ? 255 : std::uint8_t(x + y * 5);
+                        std::uint8_t* p = pixels.data() + y * pitch + x * 4;
+                        p[0] = bgra ? b : r;
+                        p[1] = g;
+                        p[2] = bgra ? r : b;
+                        p[3] = a;
+                        expected.insert(expected.end(), {r, g, b, a});
+                    }
+                const Bytes png = eng::encodePng({pixels.data(), pitch, size.width, size.height, bgra});
+                const eng::PngReport report = eng::checkPng(png);
+                EXPECT_EQ(report.verdict, eng::PngVerdict::Ok) << report.problem;
+                EXPECT_EQ(report.colour, opaque ? 2 : 6) << "an opaque picture is written without alpha";
+                EXPECT_EQ(report.depth, 8);
+                int width = 0, height = 0;
+                EXPECT_EQ(libraryPixels(png, &width, &height), expected);
+                EXPECT_EQ(width, int(size.width));
+                EXPECT_EQ(height, int(size.height));
+            }
 }
 
 TEST(PngWriter, AFileThatCannotBeWrittenSaysWhy) {
