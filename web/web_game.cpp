@@ -60,6 +60,26 @@ WebGame::~WebGame() {
 
 bool WebGame::open(bool scripted) {
     scripted_ = scripted;
+    listen();
+    eng::Assets::setRoot(kAssetRoot);
+    const std::string seed = pageSetting("seed");
+    eng::Random::shared().seed(!seed.empty()
+                                   ? std::stoull(seed)
+                                   : (std::uint64_t(std::random_device{}()) << 32) | std::random_device{}());
+    if (!openCanvas()) return false;
+    // Browsers keep a page silent until it is touched; the page starts the sound then.
+    audio_ = std::make_unique<eng::SdlAudio>(eng::SdlAudio::Start::Later);
+    makeHost();
+    openStore();
+    // The page draws each animation frame itself.
+    game_ = std::make_unique<eng::SdlStage>(window_->renderer(),
+                                            eng::StageWiring{*audio_, *host_, *store_, deviceLanguage()});
+    stage().setFrameEndListener([this](double) { endOfFrame(); });
+    stage().setView(std::make_unique<eng::View>("quillora", window_->size()));
+    return launch();
+}
+
+void WebGame::listen() {
     // A broken image, a saved game that cannot be written: the console says so.
     logSink_ = eng::addLogSink([](eng::LogLevel level, const std::string& line) {
         if (level != eng::LogLevel::Debug) std::cerr << "quillora: " << line << "\n";
@@ -68,12 +88,9 @@ bool WebGame::open(bool scripted) {
         trace_.push_back(eng::Trace::toJson(e));
         if (e.kind == "store" && e.text == "flush") storeFlushed_ = true;
     });
-    eng::Assets::setRoot(kAssetRoot);
-    const std::string seed = pageSetting("seed");
-    eng::Random::shared().seed(!seed.empty()
-                                   ? std::stoull(seed)
-                                   : (std::uint64_t(std::random_device{}()) << 32) | std::random_device{}());
+}
 
+bool WebGame::openCanvas() {
     sdl_ = std::make_unique<eng::SdlSystem>();
     quillora_android_app_init(nullptr);
     if (!eng::Application::instance()) {
@@ -87,8 +104,10 @@ bool WebGame::open(bool scripted) {
         std::cerr << "quillora: this browser cannot draw the game (WebGL is needed)\n";
         return false;
     }
-    // Browsers keep a page silent until it is touched; the page starts the sound then.
-    audio_ = std::make_unique<eng::SdlAudio>(eng::SdlAudio::Start::Later);
+    return true;
+}
+
+void WebGame::makeHost() {
     host_ = std::make_unique<desktop::DesktopHost>(
         desktop::DesktopHost::Hooks{// A page is not quit: the player stays.
                                     [] { return false; },
@@ -104,27 +123,28 @@ bool WebGame::open(bool scripted) {
         gateAnswered_ = std::move(answered);
         pageAskGrownUp(question);
     });
+}
+
+void WebGame::openStore() {
     if (pageStorageAllowed()) {
         store_ = eng::KeyValueStore::open(kStoreFile);
-    } else {
-        std::cout << "quillora: this browser does not let the page keep the game (a private window?): "
-                     "it plays on, and its progress lasts until the page is closed\n";
-        store_ = eng::KeyValueStore::inMemory();
+        return;
     }
+    std::cout << "quillora: this browser does not let the page keep the game (a private window?): "
+                 "it plays on, and its progress lasts until the page is closed\n";
+    store_ = eng::KeyValueStore::inMemory();
+}
 
-    // The page draws each animation frame itself.
-    game_ = std::make_unique<eng::SdlStage>(window_->renderer(),
-                                            eng::StageWiring{*audio_, *host_, *store_, deviceLanguage()});
-    stage().setFrameEndListener([this](double) { endOfFrame(); });
-    stage().setView(std::make_unique<eng::View>("quillora", window_->size()));
+// The game's launch, then the screen the page asks for in place of the loading screen.
+bool WebGame::launch() {
     if (!eng::Application::instance()->applicationDidFinishLaunching()) return false;
-    if (const std::string screen = pageSetting("screen"); !screen.empty()) {
-        if (!desktop::isFirstScreen(screen)) {
-            std::cerr << "quillora: no screen \"" << screen << "\" (" << desktop::firstScreenNames() << ")\n";
-            return false;
-        }
-        stage().replaceScene(desktop::createFirstScreen(screen));
+    const std::string screen = pageSetting("screen");
+    if (screen.empty()) return true;
+    if (!desktop::isFirstScreen(screen)) {
+        std::cerr << "quillora: no screen \"" << screen << "\" (" << desktop::firstScreenNames() << ")\n";
+        return false;
     }
+    stage().replaceScene(desktop::createFirstScreen(screen));
     return true;
 }
 

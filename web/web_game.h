@@ -51,6 +51,13 @@ class WebGame {
     void grownUpAnswered(std::optional<std::string> entered);
 
   private:
+    // The parts of open, in the order it runs them.
+    void listen();
+    bool openCanvas();
+    void makeHost();
+    void openStore();
+    bool launch();
+
     eng::Stage& stage();
     void endOfFrame();
     void draw();
