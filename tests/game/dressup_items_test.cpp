@@ -27,13 +27,13 @@ int adverts(test::Harness& h) {
 
 class DressupItems : public test::DressupVisit {};
 
-// Sixty taps: each puts its item on its own layer at once, and nothing else of the outfit changes.
+// Sixty taps: each puts its item on its own layer at once, at the layer's place and size on the screen,
+// and nothing else of the outfit changes.
 TEST_F(DressupItems, EveryItemOfEveryCategoryChangesOnlyItsOwnLayer) {
     std::map<Outfit, std::string> worn;
     for (Outfit c : kTestOrder) worn[c] = test::useFile(c, 2);
     for (Outfit c : kTestOrder) {
         eng::Sprite* layer = layerOf(h, c);
-        const eng::Size size = layer->contentSize();
         for (int n = 1; n <= kOutfitItems; ++n) {
             test::applyItem(h, c, n);
             worn[c] = test::useFile(c, n);
@@ -42,7 +42,9 @@ TEST_F(DressupItems, EveryItemOfEveryCategoryChangesOnlyItsOwnLayer) {
             EXPECT_EQ(screen->choice(c), n);
             EXPECT_NEAR(layer->position().x, test::layout(c).layerAt.x, 1e-3f);
             EXPECT_NEAR(layer->position().y, test::layout(c).layerAt.y, 1e-3f);
-            EXPECT_EQ(layer->contentSize(), size) << "every item is drawn at its default's size";
+            const eng::Size shown = layer->boundingBox().size;
+            EXPECT_NEAR(shown.width, test::layout(c).layerSize.width, 1e-3f) << test::thumbName(c, n);
+            EXPECT_NEAR(shown.height, test::layout(c).layerSize.height, 1e-3f) << test::thumbName(c, n);
             EXPECT_EQ(layer->localZOrder(), test::layout(c).layerZ);
         }
     }
