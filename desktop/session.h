@@ -104,6 +104,7 @@ class Session {
     std::unique_ptr<eng::SdlStage> game_;
     std::unique_ptr<Recorder> recorder_;
     std::string recordFailure_;
+    bool warmedUp_ = false;
 };
 
 }  // namespace desktop
