@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/core/log.h"
 #include "engine/gfx/png_write.h"
 #include "engine/platform/sdl/box_watch.h"
@@ -14,6 +18,13 @@
 namespace eng {
 
 SdlSystem::SdlSystem() {
+#ifdef __GLIBC__
+    // Decoded images, up to 3 MiB each, come and go with the screens. glibc raises its threshold for
+    // giving a block memory of its own to the size of the largest freed so far, so later images would
+    // come from its heaps (one per decoding thread), which rarely give memory back: with the threshold
+    // fixed, each image's memory goes back as it is freed (the window's visit peaks 8 MB lower).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // SDL would turn SIGINT and SIGTERM into a quit event that only a window's event loop reads: a
     // headless run, or one busy loading, would never end. The program decides what they do.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
