@@ -1,11 +1,14 @@
 // The real window under a virtual X server: a real pointer click reaches the stage as a touch at the
 // right canvas point, Escape reaches it as the back key, and the screen shows something.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <set>
 
 #include "child_process.h"
 #include "run_program.h"
@@ -27,6 +30,22 @@ using desktoptest::WindowGeometry;
 using desktoptest::windowGeometry;
 
 namespace {
+
+// How many colours a PNG's pixels have; 0 when it cannot be read.
+std::size_t distinctColours(const fs::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return 0;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        colours.insert(row, row + rgba->w);
+    }
+    SDL_FreeSurface(rgba);
+    return colours.size();
+}
 
 // The canvas point of a traced "touch down X Y" line.
 bool touchPoint(const std::string& line, float& x, float& y) {
@@ -177,8 +196,8 @@ TEST_F(XvfbSmoke, F12AndCtrlSSaveAPictureInThePicturesFolder) {
         EXPECT_EQ(p.filename().string().rfind("Quillora ", 0), 0u) << p;
         EXPECT_EQ(p.extension(), ".png");
         EXPECT_NE(readFile(dir / "quillora.log").find(p.string()), std::string::npos) << "says where";
-        // The loading screen, drawn: a picture, not a blank.
-        EXPECT_GT(fs::file_size(p), 20'000u) << p;
+        // The loading screen, drawn: a picture of many colours, not a blank.
+        EXPECT_GT(distinctColours(p), 1000u) << p;
     }
 }
 
