@@ -9,7 +9,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/fx/particle_system.h"
+#include "engine/platform/sdl/sdl_offscreen.h"
+#include "engine/platform/sdl/sdl_system.h"
+#include "engine/platform/sdl/sdl_textures.h"
 #include "engine/stage/transitions.h"
+#include "png_builder.h"
 #include "sdl_fixture.h"
 
 using eng::Color4B;
@@ -198,6 +202,40 @@ TEST(SdlRender, AdditiveParticleSystemBrightensAndANormalOneCovers) {
 }
 
 // Transitions ask for two canvas-sized targets every frame; they must not cost two new textures each.
+// Drawn any way under a tint of alpha 0, an image leaves the picture as it was, and costs no call.
+TEST(SdlRender, AnImageUnderAWhollyTransparentTintLeavesThePictureAsItWas) {
+    eng::SdlSystem sdl;
+    auto offscreen = eng::SdlOffscreen::create();
+    eng::SdlRenderer& r = offscreen->renderer();
+    eng::SdlTextures textures(r.sdl());
+    eng::ImageProblem problem;
+    const auto image = textures.loadMemory("i.png", sdltest::buildPng({}), problem);
+    ASSERT_TRUE(image) << problem.why;
+    const Color4B clear{40, 60, 90, 255};
+    // Near the canvas' top left, which is the surface's (the canvas has y up).
+    const std::array<eng::AffineTransform, 3> ways{eng::AffineTransform{1, 0, 0, 1, 20, 990},
+                                                   eng::AffineTransform{3, 0, 0, 3, 40, 950},
+                                                   eng::AffineTransform{2, 1, -1, 2, 120, 980}};
+    for (const eng::BlendMode blend : {eng::BlendMode::Normal, eng::BlendMode::Additive})
+        for (const eng::AffineTransform& t : ways)
+            for (const std::uint8_t alpha : {std::uint8_t(0), std::uint8_t(255)}) {
+                r.beginFrame(clear);
+                r.drawTexture(*image, {0, 0, 8, 8}, {8, 8}, t, {255, 255, 255, alpha}, blend);
+                r.endFrame();
+                int changed = 0;
+                for (int y = 0; y < 128; ++y)
+                    for (int x = 0; x < 192; ++x) changed += offscreen->pixel(x, y) == clear ? 0 : 1;
+                SCOPED_TRACE("blend " + std::to_string(int(blend)) + ", a " + std::to_string(t.a) +
+                             ", alpha " + std::to_string(alpha));
+                if (alpha == 0) {
+                    EXPECT_EQ(changed, 0);
+                    EXPECT_EQ(r.drawCalls(), 0);
+                } else {
+                    EXPECT_GT(changed, 40) << "the image shows";
+                }
+            }
+}
+
 TEST(SdlRender, ARenderTargetNobodyHoldsIsHandedOutAgainCleared) {
     sdltest::OffscreenStage s;
     eng::SdlRenderer& r = s.target().renderer();

@@ -402,6 +402,9 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
                               const AffineTransform& transform, Color4B tint, BlendMode blend) {
     SDL_Texture* tex = sdlTexture(texture);
     if (!tex || texture.width <= 0 || texture.height <= 0) return;
+    // Under a wholly transparent tint SDL's software blitters leave every pixel as it was, after a pass
+    // over all of them (a face mask waiting to fade in covers half the spa's face so).
+    if (software_ && tint.a == 0) return;
     // Only the part with stored pixels is drawn: the cropped margins were transparent.
     StoredPart part;
     if (!storedPart(texture, src, contentSize, part)) return;
