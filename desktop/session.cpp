@@ -251,6 +251,8 @@ bool Session::start() {
     if (!eng::Application::instance()->applicationDidFinishLaunching()) return false;
     // The launch has run its first scene; the chosen screen takes its place before the first frame.
     if (!options_.screen.empty()) stage().replaceScene(createFirstScreen(options_.screen));
+    // While the first screen's images decode on their threads.
+    if (window_) window_->renderer().warmUp();
     return true;
 }
 
@@ -300,13 +302,8 @@ void Session::enterForeground() {
 
 void Session::endOfFrame(double updateSeconds) {
     traceFile_.flush();
-    // The first frame has been shown (a second could not begin before it was). The renderer's shaders
-    // for the kinds of drawing the first frame did not need are built now, not before it.
-    if (stage().frameCount() >= 2) {
-        audio_->start();
-        if (window_ && !warmedUp_) window_->renderer().warmUp();
-        warmedUp_ = true;
-    }
+    // The first frame has been shown (a second could not begin before it was).
+    if (stage().frameCount() >= 2) audio_->start();
     if (stats_) {
         stats_->texturesUploaded(game_->imageSource()->takeUploads());
         stats_->frameUpdated(updateSeconds);

@@ -104,7 +104,6 @@ class Session {
     std::unique_ptr<eng::SdlStage> game_;
     std::unique_ptr<Recorder> recorder_;
     std::string recordFailure_;
-    bool warmedUp_ = false;
 };
 
 }  // namespace desktop
