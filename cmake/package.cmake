@@ -12,9 +12,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Sound and the PNG kinds the asset build never writes come from libraries the program opens when first
-# needed, which dpkg-shlibdeps cannot see.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libsdl2-image-2.0-0")
+# Sound, text and the PNG kinds the asset build never writes come from libraries the program opens
+# when first needed, which dpkg-shlibdeps cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # SDL's own message box, which asks whether to leave where neither zenity nor a desktop's dialogs are
 # at hand, draws with the X server's core fonts.

@@ -1,6 +1,7 @@
 // What loads before the first frame: the desktop opens SDL2_mixer when sound starts, after the first
-// frame is up, and SDL2_image only for a kind of PNG the asset build never writes, so their codec
-// libraries (those SDL does not bring itself, through PulseAudio) load only then. Without either
+// frame is up, SDL2_ttf with the first text and SDL2_image only for a kind of PNG the asset build never
+// writes, so their codec and font libraries (those SDL does not bring itself, through PulseAudio) load
+// only then. Without either
 // library the game still plays: silent, or without that one image, with a line saying why.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -46,8 +47,8 @@ TEST(StartUp, TheFirstFrameLoadsNoSoundOrImageLibraryAndSoundOpensOnceItIsUp) {
     };
     const std::string one = with("1");
     ASSERT_NE(one.find("libSDL2-2.0.so.0"), std::string::npos) << "the record lists the libraries:\n" << one;
-    for (const char* later : {"libSDL2_mixer", "libSDL2_image", "libfluidsynth", "libjpeg", "libtiff",
-                              "libwebp", "libopusfile", "libmodplug"})
+    for (const char* later : {"libSDL2_mixer", "libSDL2_image", "libSDL2_ttf", "libharfbuzz", "libfluidsynth",
+                              "libjpeg", "libtiff", "libwebp", "libopusfile", "libmodplug"})
         EXPECT_EQ(one.find(later), std::string::npos) << later << " loaded for the first frame:\n" << one;
     const std::string three = with("3");
     EXPECT_NE(three.find("libSDL2_mixer-2.0.so.0"), std::string::npos) << "sound started:\n" << three;
@@ -92,6 +93,25 @@ TEST(StartUp, WithoutItsSoundLibraryTheGamePlaysSilentAndSaysWhy) {
         EXPECT_NE(readFile(dir / "trace.jsonl").find("playBackgroundMusic sorrelwind.mp3"),
                   std::string::npos);
     }
+}
+
+TEST(StartUp, WithoutItsTextLibraryThePageWithTextPlaysOnWithoutItAndSaysWhy) {
+    TempDir dir;
+    fs::create_directories(dir / "lib");
+    std::ofstream(dir / "lib" / "libSDL2_ttf-2.0.so.0") << "not a library";
+    dir.write("s.txt", "wait 0.5\ndump " + (dir / "page.json").string() + "\n");
+    const auto r = runQuillora({"--headless", "--screen", "description", "--script", (dir / "s.txt").string(),
+                                "--data-dir", dir.path().string()},
+                               {}, {"LD_LIBRARY_PATH=" + (dir / "lib").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+    const auto err = lines(r.err);
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(
+        err[0].rfind("quillora: the text library cannot be loaded (cannot open libSDL2_ttf-2.0.so.0: ", 0),
+        0u)
+        << err[0];
+    EXPECT_NE(err[0].find("); text is not drawn"), std::string::npos) << err[0];
+    EXPECT_NE(readFile(dir / "page.json").find("\"class\""), std::string::npos) << "the page is up";
 }
 
 // A 2 × 2 grey PNG: a kind our own decoder leaves to SDL2_image.

@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/sdl_system.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 
@@ -29,11 +28,9 @@ SdlSystem::SdlSystem() {
     // headless run, or one busy loading, would never end. The program decides what they do.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(0) != 0) logError("SDL_Init failed: %s", SDL_GetError());
-    if (!TTF_WasInit() && TTF_Init() != 0) logError("TTF_Init failed: %s", TTF_GetError());
 }
 
 SdlSystem::~SdlSystem() {
-    TTF_Quit();
     // Once another program took the window, SDL's goodbye to the X server would meet the errors of
     // the window's end after SDL has put Xlib's own handler back, which ends the program with exit
     // code 1; there is nothing left on the server to clean up.

@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/sdl_textures.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +11,7 @@
 #include "engine/gfx/texture_cache.h"
 #include "engine/platform/sdl/sdl_files.h"
 #include "engine/platform/sdl/sdl_renderer.h"
+#include "engine/platform/sdl/text_library.h"
 
 namespace eng {
 
@@ -64,14 +64,14 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
         opaqueOrder_ = PixelOrder::Bgra;
-    if (!TTF_WasInit()) TTF_Init();
 }
 
 SdlTextures::~SdlTextures() {
     decoders_.reset();
     for (PngDecoders::Decoded& d : decoded_) SDL_FreeSurface(d.surface);
     for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f) text_->CloseFont(f);
+    if (text_) text_->Quit();
 }
 
 std::shared_ptr<Texture> SdlTextures::loadFile(const std::string& path, ImageProblem& problem) {
@@ -188,10 +188,21 @@ _TTF_Font* SdlTextures::font(const std::string& path, int pointSize) {
         if (sdlReadFile(path, kMaxFontBytes, read) != Assets::Read::Ok) read.clear();
         bytes = fontBytes_.emplace(path, std::move(read)).first;
     }
-    TTF_Font* f = bytes->second.empty()
+    if (!text_ && !textMissing_) {
+        std::string missing;
+        text_ = textLibrary(missing);
+        if (text_ && text_->Init() != 0) {
+            logWarning("cannot start the text library: %s; text is not drawn", SDL_GetError());
+            text_ = nullptr;
+        } else if (!text_) {
+            logWarning("the text library cannot be loaded (%s); text is not drawn", missing.c_str());
+        }
+        textMissing_ = !text_;
+    }
+    TTF_Font* f = !text_ || bytes->second.empty()
                       ? nullptr
-                      : TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), int(bytes->second.size())), 1,
-                                       pointSize);
+                      : text_->OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), int(bytes->second.size())),
+                                          1, pointSize);
     return fonts_.emplace(key, f).first->second;
 }
 
@@ -204,10 +215,11 @@ std::shared_ptr<Texture> SdlTextures::renderText(const std::string& text, const 
         // SDL_ttf refuses to render nothing; an empty label is as tall as its font and draws nothing.
         auto t = std::make_shared<Texture>();
         t->name = fontPath;
-        t->height = TTF_FontHeight(f);
+        t->height = text_->FontHeight(f);
         return t;
     }
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+    SDL_Surface* surface =
+        text_->RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
     auto texture = fromSurface(renderer_, surface, text);
     if (texture) ++uploads_;
     return texture;

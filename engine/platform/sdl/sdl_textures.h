@@ -14,6 +14,8 @@ struct _TTF_Font;
 
 namespace eng {
 
+struct TextLibrary;
+
 // Real textures for an SDL renderer: PNG files through SDL2_image's PNG decoder only (each file is
 // checked whole against damage and the size caps first, see png_check.h), text through SDL2_ttf. Textures
 // belong to the renderer they were made for and must be released before it.
@@ -58,6 +60,9 @@ class SdlTextures : public TextureSource {
     // alpha stay RGBA there: SDL blends its own layout with another rounding, which over a few stacked
     // translucent edges moves a channel by up to 8.
     PixelOrder opaqueOrder_ = PixelOrder::Rgba;
+    // SDL2_ttf's functions, opened and started with the first font.
+    const TextLibrary* text_ = nullptr;
+    bool textMissing_ = false;
     std::map<std::string, std::string> fontBytes_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     int uploads_ = 0;
