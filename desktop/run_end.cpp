@@ -3,10 +3,12 @@
 #include "desktop/echo.h"
 #include "desktop/run_loops.h"
 #include "desktop/session.h"
+#include "desktop/stop_signals.h"
 
 namespace desktop {
 
 int endRun(Session& session) {
+    runEnding();
     session.finishRecording();
     if (const std::string stats = session.statsReport(); !stats.empty()) std::cerr << stats;
     const std::string& dump = session.options().dump;

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <initializer_list>
 
 namespace desktop {
@@ -10,13 +11,20 @@ namespace desktop {
 namespace {
 
 volatile sig_atomic_t stopAsked = 0;
+// Lock-free, so the handler may read it.
+std::atomic<bool> ending{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-constexpr unsigned kGraceSeconds = 3;
+// Time for the loops to notice a stop, on a machine however loaded: within a frame, or once a message
+// box is taken down.
+constexpr unsigned kGraceSeconds = 10;
 
 void onStop(int) {
     stopAsked = 1;
     // Only async-signal-safe calls here: SIGALRM's default action ends the program if the loops do not.
+    // A run already ending is given no deadline (see runEnding, which may run on another thread).
     alarm(kGraceSeconds);
+    if (ending.load()) alarm(0);
 }
 
 }  // namespace
@@ -39,6 +47,11 @@ void catchStopSignals() {
 
 bool stopRequested() {
     return stopAsked != 0;
+}
+
+void runEnding() {
+    ending.store(true);
+    alarm(0);
 }
 
 }  // namespace desktop

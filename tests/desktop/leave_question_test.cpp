@@ -14,25 +14,13 @@ using childprocess::Background;
 using childprocess::findProgram;
 using childprocess::VirtualDisplay;
 using desktoptest::eventually;
-using desktoptest::lines;
+using desktoptest::messageBox;
 using desktoptest::output;
 using desktoptest::readFile;
 using desktoptest::TempDir;
 using desktoptest::traceLines;
 
 namespace {
-
-// The message box's window: titled like the game's, but without the game's class.
-std::string messageBox(const std::string& x) {
-    for (const std::string& l : lines(output(x + "xwininfo -root -tree")))
-        if (l.find("\"Quillora\": ()") != std::string::npos) {
-            std::istringstream words(l);
-            std::string id;
-            words >> id;
-            return id;
-        }
-    return {};
-}
 
 TEST(LeaveQuestion, SdlsOwnMessageBoxAsksWithoutAWindowManagerOrZenity) {
     const std::string xvfb = findProgram("Xvfb");
@@ -62,7 +50,7 @@ TEST(LeaveQuestion, SdlsOwnMessageBoxAsksWithoutAWindowManagerOrZenity) {
         return eventually(
             [&] {
                 output(x + "xdotool key --window " + window + " Escape");
-                return eventually([&] { return !(box = messageBox(x)).empty(); }, 10);
+                return eventually([&] { return !(box = messageBox(server.name())).empty(); }, 10);
             },
             30);
     };
@@ -70,7 +58,7 @@ TEST(LeaveQuestion, SdlsOwnMessageBoxAsksWithoutAWindowManagerOrZenity) {
     output(x + "xdotool key --window " + box + " Escape");
     ASSERT_TRUE(eventually([&] { return traceLines(trace, "host: the player stays").size() == 1; }))
         << readFile(log);
-    EXPECT_TRUE(eventually([&] { return messageBox(x).empty(); })) << "the box has gone";
+    EXPECT_TRUE(eventually([&] { return messageBox(server.name()).empty(); })) << "the box has gone";
     EXPECT_TRUE(game.running());
 
     // Asked again, Return answers "Leave": the game ends by itself.

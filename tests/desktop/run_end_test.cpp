@@ -7,14 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "child_process.h"
 #include "run_program.h"
@@ -24,6 +22,7 @@ namespace fs = std::filesystem;
 using childprocess::findProgram;
 using childprocess::VirtualDisplay;
 using desktoptest::eventually;
+using desktoptest::messageBox;
 using desktoptest::output;
 using desktoptest::readFile;
 using desktoptest::Running;
@@ -157,22 +156,20 @@ TEST_F(QuilloraWindowEnd, ASignalWhileAQuestionIsUpTakesItDownAndEndsTheRun) {
         SCOPED_TRACE(c.what);
         const pid_t game = start(c.script, c.more);
         ASSERT_GT(game, 0);
-        // The box is shown by a process of its own, the game's child.
-        std::set<pid_t> box;
-        // A child that is gone half a second later is not the box (libdbus forks one as the window opens).
-        ASSERT_TRUE(eventually([&] {
-            const std::set<pid_t> seen = childrenOf(game);
-            if (seen.empty()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            box.clear();
-            for (pid_t p : seen)
-                if (alive(p)) box.insert(p);
-            return !box.empty();
-        })) << readFile(dir / "err")
-            << readFile(dir / "t.jsonl");
+        // Once the box's window is on the server, the signal comes. The box is shown by a process of its
+        // own, the game's child; any other child the game has then (libdbus forks one as the window
+        // opens) is gone by itself, so after the run each has to have gone.
+        ASSERT_TRUE(eventually([&] { return !messageBox(server->name()).empty(); }, 600))
+            << readFile(dir / "err") << readFile(dir / "t.jsonl");
+        const std::set<pid_t> box = childrenOf(game);
+        ASSERT_FALSE(box.empty()) << "the box is shown by a process of the game's";
         kill(game, c.signal);
         expectEndedWithItsDump(game, c.traced);
-        for (pid_t p : box) EXPECT_FALSE(alive(p)) << "the question stayed on screen in process " << p;
+        for (pid_t p : box)
+            EXPECT_TRUE(eventually([&] { return !alive(p); }))
+                << "the question stayed on screen in process " << p;
+        EXPECT_TRUE(eventually([&] { return messageBox(server->name()).empty(); }))
+            << "the question stayed on screen";
     }
 }
 

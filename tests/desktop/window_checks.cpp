@@ -50,6 +50,17 @@ std::string findWindow(const std::string& display, const childprocess::Backgroun
     return window;
 }
 
+std::string messageBox(const std::string& display) {
+    for (const std::string& l : lines(output("DISPLAY=" + display + " xwininfo -root -tree")))
+        if (l.find("\"Quillora\": ()") != std::string::npos) {
+            std::istringstream words(l);
+            std::string id;
+            words >> id;
+            return id;
+        }
+    return {};
+}
+
 std::ostream& operator<<(std::ostream& os, const WindowGeometry& g) {
     return os << g.width << "x" << g.height << " at " << g.x << "," << g.y;
 }

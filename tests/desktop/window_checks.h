@@ -26,6 +26,10 @@ std::string traceLine(const std::filesystem::path& trace, const std::string& tex
 // The id of the game's visible window on the display, empty when none appeared while the program ran.
 std::string findWindow(const std::string& display, const childprocess::Background& game);
 
+// The X id of a message box of the game on the display (titled like the game's window, but without its
+// class), empty when there is none.
+std::string messageBox(const std::string& display);
+
 // A window's place and size as the X server gives them.
 struct WindowGeometry {
     int x = -1, y = -1, width = 0, height = 0;
