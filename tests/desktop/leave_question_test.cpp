@@ -43,16 +43,23 @@ TEST(LeaveQuestion, SdlsOwnMessageBoxAsksWithoutAWindowManagerOrZenity) {
     std::istringstream(output(x + "xdotool search --onlyvisible --class '^quillora$'")) >> window;
     ASSERT_FALSE(window.empty());
 
-    // Escape on the menu asks (once the menu takes keys, after its first second: a key before that is
-    // dropped, so it is pressed until the box is there); Escape on the box answers "Stay".
+    // Escape on the menu asks once the menu takes keys (after its first second: a key before that is
+    // dropped); Escape on the box answers "Stay". A key is pressed again only once the last one was
+    // dropped: its "key back" line is written when its frame ends, and a frame that asks does not end
+    // while the box is up. So no key waits in the window's queue to ask again after the answer.
     std::string box;
     auto ask = [&] {
-        return eventually(
-            [&] {
-                output(x + "xdotool key --window " + window + " Escape");
-                return eventually([&] { return !(box = messageBox(server.name())).empty(); }, 10);
-            },
-            30);
+        for (int tries = 0; tries < 30; ++tries) {
+            const std::size_t keys = traceLines(trace, "key back").size();
+            output(x + "xdotool key --window " + window + " Escape");
+            if (!eventually([&] {
+                    return !(box = messageBox(server.name())).empty() ||
+                           traceLines(trace, "key back").size() > keys;
+                }))
+                return false;
+            if (!box.empty()) return true;
+        }
+        return false;
     };
     ASSERT_TRUE(ask()) << readFile(log);
     output(x + "xdotool key --window " + box + " Escape");

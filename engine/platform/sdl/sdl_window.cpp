@@ -110,10 +110,13 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
 
 SdlWindow::~SdlWindow() {
     renderer_.reset();
+    // See ~SdlSystem: a lost window, its renderer and its video system are left as they are. Once the
+    // connection is gone, SDL hiding the window before destroying it would wait for the server's word
+    // that it is unmapped, in a loop that never ends.
+    if (windowLost()) return;
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
-    // See ~SdlSystem: a lost window's video system is left as it is.
-    if (!windowLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Size SdlWindow::size() const {
