@@ -49,17 +49,18 @@ TEST(LeaveQuestion, SdlsOwnMessageBoxAsksWithoutAWindowManagerOrZenity) {
     // while the box is up. So no key waits in the window's queue to ask again after the answer.
     std::string box;
     auto ask = [&] {
-        for (int tries = 0; tries < 30; ++tries) {
-            const std::size_t keys = traceLines(trace, "key back").size();
-            output(x + "xdotool key --window " + window + " Escape");
-            if (!eventually([&] {
-                    return !(box = messageBox(server.name())).empty() ||
-                           traceLines(trace, "key back").size() > keys;
-                }))
-                return false;
-            if (!box.empty()) return true;
-        }
-        return false;
+        std::size_t keys = 0;
+        bool pressed = false;
+        return eventually([&] {
+            if (!(box = messageBox(server.name())).empty()) return true;
+            const std::size_t traced = traceLines(trace, "key back").size();
+            if (!pressed || traced > keys) {
+                keys = traced;
+                output(x + "xdotool key --window " + window + " Escape");
+                pressed = true;
+            }
+            return false;
+        });
     };
     ASSERT_TRUE(ask()) << readFile(log);
     output(x + "xdotool key --window " + box + " Escape");
