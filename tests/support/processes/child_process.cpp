@@ -84,10 +84,10 @@ bool Background::running() const {
 VirtualDisplay::VirtualDisplay(const std::string& xvfb, const std::string& log, const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    server_ =
-        std::make_unique<Background>(std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]),
-                                                              "-screen", "0", screen, "-nolisten", "tcp"},
-                                     std::vector<std::string>{}, log);
+    server_ = std::make_unique<Background>(
+        std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                                 "-nolisten", "tcp", "-noreset"},
+        std::vector<std::string>{}, log);
     close(fds[1]);
     std::string number;
     char c = 0;

@@ -43,7 +43,8 @@ class Background {
 };
 
 // A virtual X server for the life of the object. It picks a free display itself and writes its number
-// into a pipe, so parallel runs and other servers on the machine never collide.
+// into a pipe, so parallel runs and other servers on the machine never collide. It keeps running as
+// it is when its last client leaves (-noreset): reset, it would refuse the next game a test starts.
 class VirtualDisplay {
   public:
     // screen: WIDTHxHEIGHTxDEPTH of its one screen.
