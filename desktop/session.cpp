@@ -332,6 +332,11 @@ void Session::draw() {
     // A frame waiting for its images leaves the window's last picture up.
     if (!stage().isDrawable()) return;
     drawInto(window_ ? window_->renderer() : offscreen_->renderer());
+    frameShown_ = true;
+    if (pictureWanted_) {
+        pictureWanted_ = false;
+        savePicture();
+    }
 }
 
 bool Session::shot(const std::string& file) {
@@ -346,6 +351,10 @@ bool Session::shot(const std::string& file) {
 
 std::string Session::savePicture() {
     if (!window_) return {};
+    if (!frameShown_ || !stage().isDrawable()) {
+        pictureWanted_ = true;
+        return {};
+    }
     const fs::path folder = picturesFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);

@@ -50,7 +50,9 @@ class Session {
     // Draws the running scene off-screen and saves it.
     bool shot(const std::string& file);
     // A picture of the window's canvas in the user's pictures folder, with the camera sound: its path,
-    // or empty (after a message on stderr) when it could not be saved or there is no window.
+    // or empty (after a message on stderr) when it could not be saved or there is no window. Asked
+    // before the window shows the game, or while the screen waits for its images (the window keeps its
+    // last picture up), it is taken of the next frame drawn, the one the player then sees: empty now.
     std::string savePicture();
     // The running scene's tree as JSON, to a file or to standard output ("-").
     bool dump(const std::string& file);
@@ -104,6 +106,9 @@ class Session {
     std::unique_ptr<eng::SdlStage> game_;
     std::unique_ptr<Recorder> recorder_;
     std::string recordFailure_;
+    // The window has shown a frame; a picture was asked for before the window next draws one.
+    bool frameShown_ = false;
+    bool pictureWanted_ = false;
 };
 
 }  // namespace desktop

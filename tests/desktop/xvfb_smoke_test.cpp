@@ -178,6 +178,8 @@ TEST_F(XvfbSmoke, F12AndCtrlSSaveAPictureInThePicturesFolder) {
     const std::string window = findWindow(server->name(), game);
     ASSERT_FALSE(window.empty()) << "no window appeared:\n" << readFile(dir / "quillora.log");
     ASSERT_TRUE(eventually([&] { return !traceLine(trace, "the window is up").empty(); }));
+    // F12 may come before the loading screen's images are in (on a loaded machine it does): the
+    // picture then waits for the first frame the window shows.
     const std::string x = "DISPLAY=" + server->name() + " xdotool key --window " + window + " ";
     output(x + "F12");
     ASSERT_TRUE(eventually([&] { return traceLines(trace, "the picture is saved as").size() == 1; }))
