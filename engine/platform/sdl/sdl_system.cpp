@@ -31,10 +31,9 @@ SdlSystem::SdlSystem() {
 }
 
 SdlSystem::~SdlSystem() {
-    // Once another program took the window, SDL's goodbye to the X server would meet the errors of
-    // the window's end after SDL has put Xlib's own handler back, which ends the program with exit
-    // code 1; there is nothing left on the server to clean up.
-    if (!windowLost()) SDL_Quit();
+    // A lost window the window could not let go of (see ~SdlWindow) keeps the video system: SDL
+    // quitting it would hide the window first and wait without end for the server.
+    if (!windowLost() || !SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
 }
 
 std::string sdlBasePath() {

@@ -110,12 +110,21 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
 
 SdlWindow::~SdlWindow() {
     renderer_.reset();
-    // See ~SdlSystem: a lost window, its renderer and its video system are left as they are. Once the
-    // connection is gone, SDL hiding the window before destroying it would wait for the server's word
-    // that it is unmapped, in a loop that never ends.
-    if (windowLost()) return;
+    // The renderer goes first even when the window is lost: its OpenGL context ends with it, and with
+    // it the driver's work, which would otherwise still run while the libraries shut down at exit.
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (!window_) return;
+    if (windowLost()) {
+        // SDL hides a window before destroying it and waits for the server's word that it is unmapped:
+        // once the connection is gone that word never comes, so the window and its video system are
+        // left as they are (see ~SdlSystem). A window another program destroyed was unmapped first; once
+        // SDL has read that, it does not wait.
+        if (connectionLost()) return;
+        SDL_PumpEvents();
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) return;
+    }
+    SDL_DestroyWindow(window_);
+    settleWindowLoss();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -17,6 +17,7 @@ namespace eng {
 namespace {
 
 std::atomic<bool> lost{false};
+std::atomic<bool> disconnected{false};
 
 #if defined(QUILLORA_WATCH_X11)
 std::atomic<unsigned long> watched{0};
@@ -38,11 +39,13 @@ int onError(Display* display, XErrorEvent* error) {
 // Once the connection is gone: Xlib's own handler would end the program, and so would its exit
 // handler after ours.
 int onConnectionError(Display*) {
+    disconnected = true;
     lost = true;
     return 0;
 }
 
 void onConnectionLost(Display*, void*) {
+    disconnected = true;
     lost = true;
 }
 #endif
@@ -73,6 +76,16 @@ bool windowLost() {
     }
 #endif
     return lost;
+}
+
+bool connectionLost() {
+    return disconnected;
+}
+
+void settleWindowLoss() {
+#if defined(QUILLORA_WATCH_X11)
+    if (watchedDisplay && !disconnected) XSync(watchedDisplay, False);
+#endif
 }
 
 }  // namespace eng
