@@ -1,30 +1,20 @@
 #include "engine/core/node_host.h"
 
-#include <vector>
-
 #include "engine/core/canvas.h"
+#include "engine/core/newest_alive.h"
 
 namespace eng {
 
-namespace {
-
-std::vector<NodeHost*>& hosts() {
-    static std::vector<NodeHost*> all;
-    return all;
-}
-
-}  // namespace
-
 void NodeHost::arrive() {
-    hosts().push_back(this);
+    NewestAlive<NodeHost>::arrive(this);
 }
 
 void NodeHost::leave() {
-    std::erase(hosts(), this);
+    NewestAlive<NodeHost>::leave(this);
 }
 
 NodeHost* NodeHost::current() {
-    return hosts().empty() ? nullptr : hosts().back();
+    return NewestAlive<NodeHost>::current();
 }
 
 Size NodeHost::canvasSize() {

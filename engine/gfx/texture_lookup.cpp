@@ -1,30 +1,21 @@
 #include "engine/gfx/texture_lookup.h"
 
-#include <vector>
-
+#include "engine/core/newest_alive.h"
 #include "engine/gfx/texture_cache.h"
 
 namespace eng {
 
-namespace {
-
-std::vector<TextureHost*>& hosts() {
-    static std::vector<TextureHost*> all;
-    return all;
-}
-
-}  // namespace
-
 void TextureHost::arrive() {
-    hosts().push_back(this);
+    NewestAlive<TextureHost>::arrive(this);
 }
 
 void TextureHost::leave() {
-    std::erase(hosts(), this);
+    NewestAlive<TextureHost>::leave(this);
 }
 
 TextureCache* TextureHost::currentCache() {
-    return hosts().empty() ? nullptr : hosts().back()->textureCache();
+    TextureHost* host = NewestAlive<TextureHost>::current();
+    return host ? host->textureCache() : nullptr;
 }
 
 std::shared_ptr<Texture> loadTexture(const std::string& file) {

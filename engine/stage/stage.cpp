@@ -6,6 +6,7 @@
 
 #include "engine/audio/recording_audio.h"
 #include "engine/core/frame_clock.h"
+#include "engine/core/newest_alive.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
 #include "engine/gfx/renderer.h"
@@ -18,11 +19,6 @@
 namespace eng {
 
 namespace {
-
-std::vector<Stage*>& stages() {
-    static std::vector<Stage*> live;
-    return live;
-}
 
 // Stand-ins for services a stage was started without: silent, in memory, drawing nothing.
 class NoTextures : public TextureSource {
@@ -90,7 +86,7 @@ void collect(Node& node, std::vector<Node*>& out) {
 }  // namespace
 
 Stage::Stage(Services services) : services_(std::move(services)) {
-    stages().push_back(this);
+    NewestAlive<Stage>::arrive(this);
     NodeHost::arrive();
     TextureHost::arrive();
     setCurrentFrame(0);
@@ -105,13 +101,13 @@ Stage::~Stage() {
         auto gone = std::move(retired_);
         retired_.clear();
     }
-    std::erase(stages(), this);
+    NewestAlive<Stage>::leave(this);
     NodeHost::leave();
     TextureHost::leave();
 }
 
 Stage* Stage::current() {
-    return stages().empty() ? nullptr : stages().back();
+    return NewestAlive<Stage>::current();
 }
 
 Stage& Stage::get() {
