@@ -7,10 +7,11 @@
 //
 // node page_figures.js --page DIR --native QUILLORA [--runs 3]
 "use strict";
-const { spawn, spawnSync } = require("node:child_process");
+const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
+const { serve } = require("./local_server");
 const puppeteer = require("puppeteer-core");
 
 const args = { runs: "3" };
@@ -24,19 +25,6 @@ const rank = (values, q) => {
   return v[Math.min(v.length - 1, Math.floor(q * v.length))];
 };
 
-function serve(dir) {
-  return new Promise((resolve) => {
-    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir]);
-    let said = "";
-    const heard = (c) => {
-      said += c;
-      const m = /port (\d+)/.exec(said);
-      if (m) resolve({ server, url: `http://127.0.0.1:${m[1]}/quillora.html` });
-    };
-    server.stdout.on("data", heard);
-    server.stderr.on("data", heard);
-  });
-}
 
 async function sessionLines(browser, url) {
   const page = await browser.newPage();

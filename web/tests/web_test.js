@@ -6,10 +6,11 @@
 // node web_test.js --page DIR --native QUILLORA [--out DIR]   (ONLY=WORDS: the tests whose names hold them)
 "use strict";
 const assert = require("node:assert/strict");
-const { spawn, execFileSync } = require("node:child_process");
+const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
+const { serve } = require("./local_server");
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
@@ -35,21 +36,6 @@ const pageArgs = "seed=7&language=en";
 const kShotsWithin = 0.99;
 
 // -u: the server says its port on a pipe only unbuffered (else Python holds the line back).
-function serve(dir) {
-  return new Promise((resolve, reject) => {
-    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
-      { stdio: ["ignore", "pipe", "pipe"] });
-    let said = "";
-    const heard = (chunk) => {
-      said += chunk;
-      const m = /port (\d+)/.exec(said);
-      if (m) resolve({ server, url: `http://127.0.0.1:${m[1]}/quillora.html` });
-    };
-    server.stdout.on("data", heard);
-    server.stderr.on("data", heard);
-    server.on("exit", (code) => reject(new Error(`the web server ended (${code}): ${said}`)));
-  });
-}
 
 // Every console line and page error of a page, so that each test can say none was a complaint.
 function watch(page, name, lines) {
