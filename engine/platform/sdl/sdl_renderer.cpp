@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/gfx/png_write.h"
+#include "engine/platform/sdl/retained_picture.h"
 #include "engine/platform/sdl/software_triangles.h"
 
 namespace eng {
@@ -32,6 +33,17 @@ bool isUpright(const AffineTransform& t) {
     return t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0;
 }
 
+// A kept picture blends once into 8 bits a channel and is then copied: on a window of fewer bits
+// each draw would have rounded its own blend, and the pixels would not be a full redraw's.
+bool eightBitsAChannel(const SDL_RendererInfo& info) {
+    if (SDL_strncmp(info.name, "opengl", 6) != 0) return true;
+    int r = 0, g = 0, b = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &r) != 0 || SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &g) != 0 ||
+        SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &b) != 0)
+        return false;
+    return r >= 8 && g >= 8 && b >= 8;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size canvas) : renderer_(renderer), canvas_(canvas) {
@@ -39,6 +51,21 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size canvas) : renderer_(render
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     readTargetSize();
+    setKeepsPicture(!software_ && info.name && eightBitsAChannel(info));
+}
+
+void SdlRenderer::setKeepsPicture(bool on) {
+    // The software renderer copies and fills outside the batches, and clipped it scales from other
+    // texels: it draws each frame whole.
+    if (on && !software_) {
+        if (!picture_) picture_ = std::make_unique<RetainedPicture>(renderer_);
+    } else {
+        picture_.reset();
+    }
+}
+
+double SdlRenderer::drawnShare() const {
+    return picture_ ? picture_->drawnShare() : 1.0;
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -88,13 +115,38 @@ void SdlRenderer::beginFrame(Color4B clear) {
     counts_ = {};
     SDL_SetRenderTarget(renderer_, nullptr);
     readTargetSize();
+    listing_ = picture_ != nullptr;
+    if (listing_) {
+        picture_->begin(clear);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::endFrame() {
     flush();
+    finishPicture();
     if (presents_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::finishPicture() {
+    if (!listing_) return;
+    listing_ = false;
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    picture_->finish(viewport, [this](const DrawItem& item) { drawItem(item); });
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    const SDL_Rect clip{clip_[0], clip_[1], clip_[2], clip_[3]};
+    SDL_RenderSetClipRect(renderer_, clipped_ ? &clip : nullptr);
+}
+
+void SdlRenderer::drawItem(const DrawItem& item) {
+    drawBatch(item.texture, item.width, item.height, item.blend, item.nearest, item.vertices, item.indices);
 }
 
 void SdlRenderer::warmUp() {
@@ -130,6 +182,7 @@ void SdlRenderer::warmUp() {
 
 bool SdlRenderer::savePng(const std::string& path) {
     flush();
+    finishPicture();
     // SDL reads the viewport: the canvas without the bars beside it.
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer_, &viewport);
@@ -204,23 +257,54 @@ void SdlRenderer::startBatch(const Texture* texture, BlendMode blend, const Look
 
 void SdlRenderer::flush() {
     if (batch_.vertices.empty()) return;
-    if (batch_.texture) {
-        SDL_SetTextureBlendMode(batch_.texture, batch_.opaque ? SDL_BLENDMODE_NONE : sdlBlend(batch_.blend));
-        // A texture's sampling is not part of SDL's queued draws: those queued with the other one are
-        // drawn first.
-        const SDL_ScaleMode want = batch_.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
-        SDL_ScaleMode now = want;
-        if (SDL_GetTextureScaleMode(batch_.texture, &now) == 0 && now != want) {
-            SDL_RenderFlush(renderer_);
-            SDL_SetTextureScaleMode(batch_.texture, want);
-        }
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batch_.blend));
+    if (listing_) {
+        listBatch();
+        return;
     }
-    renderGeometry(batch_.texture, batch_.width, batch_.height, batch_.vertices, batch_.indices);
-    if (!batch_.texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (picture_ && targets_.empty()) picture_->forget();
+    const SDL_BlendMode mode = batch_.texture && batch_.opaque ? SDL_BLENDMODE_NONE : sdlBlend(batch_.blend);
+    drawBatch(batch_.texture, batch_.width, batch_.height, mode, batch_.nearest, batch_.vertices,
+              batch_.indices);
     batch_.clear();
     dropWholeCopies();
+}
+
+// The batch as the window would get it, its vectors handed over for the empty ones of the list's item.
+void SdlRenderer::listBatch() {
+    DrawItem& item = picture_->list().add();
+    item.texture = batch_.texture;
+    item.held = batch_.keepAlive;
+    item.owner = batch_.keepAlive;
+    item.width = batch_.width;
+    item.height = batch_.height;
+    item.blend = batch_.texture && batch_.opaque ? SDL_BLENDMODE_NONE : sdlBlend(batch_.blend);
+    item.nearest = batch_.nearest;
+    item.clipped = clipped_;
+    item.clip = SDL_Rect{clip_[0], clip_[1], clip_[2], clip_[3]};
+    item.vertices.swap(batch_.vertices);
+    item.indices.swap(batch_.indices);
+    item.finish();
+    batch_.clear();
+}
+
+void SdlRenderer::drawBatch(SDL_Texture* texture, int width, int height, int sdlBlendMode, bool nearest,
+                            const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+    const auto mode = SDL_BlendMode(sdlBlendMode);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, mode);
+        // A texture's sampling is not part of SDL's queued draws: those queued with the other one are
+        // drawn first.
+        const SDL_ScaleMode want = nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        SDL_ScaleMode now = want;
+        if (SDL_GetTextureScaleMode(texture, &now) == 0 && now != want) {
+            SDL_RenderFlush(renderer_);
+            SDL_SetTextureScaleMode(texture, want);
+        }
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    renderGeometry(texture, width, height, vertices, indices);
+    if (!texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::renderGeometry(SDL_Texture* texture, int width, int height,
@@ -573,6 +657,12 @@ std::shared_ptr<Texture> SdlRenderer::createTarget(int width, int height) {
 void SdlRenderer::pushTarget(const std::shared_ptr<Texture>& target) {
     if (!target || !sdlTexture(*target)) return;
     flush();
+    // What a target holds is drawn now: the frame so far goes on the window before it.
+    if (listing_) {
+        listing_ = false;
+        picture_->drawOnWindow([this](const DrawItem& item) { drawItem(item); });
+        applyClip();
+    }
     targets_.push_back(target);
     SDL_SetRenderTarget(renderer_, sdlTexture(*target));
     readTargetSize();
@@ -590,15 +680,20 @@ void SdlRenderer::popTarget() {
 
 void SdlRenderer::setClip(const Rect* canvasRect) {
     flush();
-    if (!canvasRect) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
-    const SDL_FRect f =
-        toTarget(canvasRect->origin.x, canvasRect->origin.y, canvasRect->size.width, canvasRect->size.height);
-    const SDL_Rect clip{int(SDL_floorf(f.x + 0.5f)), int(SDL_floorf(f.y + 0.5f)), int(SDL_floorf(f.w + 0.5f)),
+    SDL_Rect clip{};
+    if (canvasRect) {
+        const SDL_FRect f = toTarget(canvasRect->origin.x, canvasRect->origin.y, canvasRect->size.width,
+                                     canvasRect->size.height);
+        clip = SDL_Rect{int(SDL_floorf(f.x + 0.5f)), int(SDL_floorf(f.y + 0.5f)), int(SDL_floorf(f.w + 0.5f)),
                         int(SDL_floorf(f.h + 0.5f))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    // A clip inside a target ends with it (SDL keeps the window's apart).
+    if (targets_.empty()) {
+        clipped_ = canvasRect != nullptr;
+        clip_ = {clip.x, clip.y, clip.w, clip.h};
+        if (listing_) return;
+    }
+    SDL_RenderSetClipRect(renderer_, canvasRect ? &clip : nullptr);
 }
 
 }  // namespace eng

@@ -17,6 +17,9 @@ struct SDL_Vertex;
 
 namespace eng {
 
+class RetainedPicture;
+struct DrawItem;
+
 // The engine's renderer over an SDL_Renderer (window or software surface). The design canvas
 // (y up) is mapped onto the current target (y down): a texture target whole, the window or surface as
 // its fit says (stretched, or letterboxed in the viewport, with bars of the frame's clear colour); quads go
@@ -25,6 +28,8 @@ namespace eng {
 // software renderer upright quads are copied or filled instead (the same pixels, far quicker), and large
 // textured triangles are split so SDL's filler draws them right (software_triangles.h); on OpenGL upright
 // quads are drawn on the whole pixels those copies and fills cover, so both show the same picture.
+// On OpenGL the window's picture is kept between frames and only what changed is drawn again
+// (retained_picture.h).
 class SdlRenderer : public Renderer {
   public:
     // Does not own the SDL renderer.
@@ -56,6 +61,12 @@ class SdlRenderer : public Renderer {
 
     // Calls into SDL that drew something since the frame began.
     int drawCalls() const { return counts_.drawCalls; }
+    // Whether the picture is kept between frames (retained_picture.h): on by default where it gives
+    // exactly a full redraw's pixels (not the software renderer, not fewer than 8 bits a channel).
+    void setKeepsPicture(bool on);
+    bool keepsPicture() const { return picture_ != nullptr; }
+    // Share of the canvas the last frame drew again (1 when drawn whole).
+    double drawnShare() const;
 
     SDL_Renderer* sdl() const { return renderer_; }
     // How the window or surface shows the canvas (stretched unless told); the stage's view must say the
@@ -112,6 +123,13 @@ class SdlRenderer : public Renderer {
     static const void* drawnKey(const Texture& texture) { return texture.handle.get(); }
     SDL_FRect onWholePixels(float x, float y, float w, float h) const;
     void flush();
+    void drawBatch(SDL_Texture* texture, int width, int height, int sdlBlendMode, bool nearest,
+                   const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+    void listBatch();
+    void drawItem(const DrawItem& item);
+    // Puts the listed frame on the window; what follows in the frame is drawn at once.
+    void finishPicture();
+    void applyClip();
     void renderGeometry(SDL_Texture* texture, int width, int height, const std::vector<SDL_Vertex>& shown,
                         const std::vector<int>& order);
     bool drawAroundOpaqueInside(SDL_Texture* tex, const Texture& texture, const Rect& texels,
@@ -138,6 +156,11 @@ class SdlRenderer : public Renderer {
     std::uint64_t frames_ = 0;
     std::vector<SDL_Vertex> splitVertices_;
     std::vector<int> splitIndices_;
+    std::unique_ptr<RetainedPicture> picture_;
+    bool listing_ = false;  // this frame's draws on the window are listed in picture_
+    // The window's clip (pixels of the viewport), applied to SDL at once unless listing.
+    bool clipped_ = false;
+    std::array<int, 4> clip_{};
 };
 
 }  // namespace eng

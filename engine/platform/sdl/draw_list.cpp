@@ -1,0 +1,86 @@
+#include "engine/platform/sdl/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+bool sameOwner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+void addTo(SDL_Rect& box, const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (box.w <= 0 || box.h <= 0) {
+        box = r;
+        return;
+    }
+    SDL_UnionRect(&box, &r, &box);
+}
+
+}  // namespace
+
+void DrawItem::finish() {
+    bounds = {};
+    if (vertices.empty()) return;
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : vertices) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    // A pixel beyond the rounded-out box: a filtered edge reaches the pixel its texel borders.
+    const int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
+    const int right = int(std::ceil(x1)) + 1, bottom = int(std::ceil(y1)) + 1;
+    bounds = SDL_Rect{left, top, right - left, bottom - top};
+    if (clipped && !SDL_IntersectRect(&bounds, &clip, &bounds)) bounds = {};
+}
+
+bool DrawItem::sameAs(const DrawItem& o) const {
+    return texture == o.texture && sameOwner(owner, o.owner) && blend == o.blend && nearest == o.nearest &&
+           clipped == o.clipped && (!clipped || sameRect(clip, o.clip)) &&
+           vertices.size() == o.vertices.size() && indices == o.indices &&
+           std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0;
+}
+
+DrawItem& DrawList::add() {
+    if (size_ == items_.size()) items_.emplace_back();
+    DrawItem& item = items_[size_++];
+    item.vertices.clear();
+    item.indices.clear();
+    item.owner.reset();
+    item.held.reset();
+    return item;
+}
+
+void DrawList::letGo() {
+    for (std::size_t i = 0; i < size_; ++i) items_[i].held.reset();
+}
+
+SDL_Rect damageBetween(const DrawList& before, const DrawList& now, int width, int height) {
+    const std::size_t nb = before.size(), nn = now.size();
+    std::size_t start = 0;
+    while (start < nb && start < nn && before[start].sameAs(now[start])) ++start;
+    std::size_t end = 0;
+    while (end < nb - start && end < nn - start && before[nb - 1 - end].sameAs(now[nn - 1 - end])) ++end;
+    SDL_Rect damage{};
+    for (std::size_t i = start; i < std::max(nb, nn) - end; ++i) {
+        const bool inBefore = i < nb - end, inNow = i < nn - end;
+        if (inBefore && inNow && before[i].sameAs(now[i])) continue;
+        if (inBefore) addTo(damage, before[i].bounds);
+        if (inNow) addTo(damage, now[i].bounds);
+    }
+    const SDL_Rect all{0, 0, width, height};
+    if (damage.w <= 0 || damage.h <= 0 || !SDL_IntersectRect(&damage, &all, &damage)) return {};
+    return damage;
+}
+
+}  // namespace eng

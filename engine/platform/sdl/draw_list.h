@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+// One SDL_RenderGeometry call of a frame as the window would get it: what is drawn, how, where and
+// through which clip. Coordinates are pixels of the canvas's viewport.
+struct DrawItem {
+    SDL_Texture* texture = nullptr;  // null: untextured
+    // The texture's owner: a texture freed and another made at its address are told apart by it. It is
+    // held until the frame is drawn, no longer.
+    std::weak_ptr<void> owner;
+    std::shared_ptr<void> held;
+    int width = 0, height = 0;  // the texture's pixels, for the coordinates
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    bool nearest = false;
+    bool clipped = false;
+    SDL_Rect clip{};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    // The whole pixels it can touch: its vertices' box rounded out and a pixel more for filtering, within
+    // its clip. Set by finish().
+    SDL_Rect bounds{};
+
+    void finish();
+    // Draws the same pixels over the same picture.
+    bool sameAs(const DrawItem& other) const;
+};
+
+// A frame's draws in order. Items are kept between frames so their vectors keep their room.
+class DrawList {
+  public:
+    void clear() { size_ = 0; }
+    // The next item, emptied.
+    DrawItem& add();
+    std::size_t size() const { return size_; }
+    const DrawItem& operator[](std::size_t i) const { return items_[i]; }
+    // Lets the textures go, keeping what tells them apart.
+    void letGo();
+
+  private:
+    std::vector<DrawItem> items_;
+    std::size_t size_ = 0;
+};
+
+// The pixels whose colour may differ between the pictures the two lists draw over the same clear colour:
+// after the common start and end of both lists, the items of the middle that differ pair by pair (and
+// those only one list has) with their bounds in both frames; every other pixel is covered by the same
+// items in the same order. Empty (w or h 0) when nothing differs; within (0, 0)-(width, height).
+SDL_Rect damageBetween(const DrawList& before, const DrawList& now, int width, int height);
+
+}  // namespace eng

@@ -1,0 +1,279 @@
+// The window's picture kept between frames on OpenGL (only what changed drawn again) has, frame after
+// frame, exactly the pixels of the same frame drawn whole.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "engine/platform/sdl/sdl_renderer.h"
+#include "engine/platform/sdl/sdl_system.h"
+#include "gl_window.h"
+
+using childprocess::findProgram;
+using childprocess::VirtualDisplay;
+using eng::AffineTransform;
+using eng::BlendMode;
+using eng::Color4B;
+using eng::Rect;
+using eng::SdlRenderer;
+using eng::Texture;
+
+namespace {
+
+// A w × h texture whose texels follow pixel(x, y); its handle does not free it (the renderer's end does),
+// so another handle can be made for the same SDL texture.
+std::shared_ptr<Texture> makeTexture(SDL_Renderer* r, int w, int h,
+                                     const std::function<std::uint32_t(int, int)>& pixel) {
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) return nullptr;
+    std::vector<std::uint32_t> texels(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) texels[std::size_t(y) * w + x] = pixel(x, y);
+    SDL_UpdateTexture(tex, nullptr, texels.data(), w * 4);
+    auto t = std::make_shared<Texture>();
+    t->name = "test";
+    t->width = w;
+    t->height = h;
+    t->handle = std::shared_ptr<void>(tex, [](void*) {});
+    return t;
+}
+
+std::uint32_t abgr(int r, int g, int b, int a) {
+    return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16 | std::uint32_t(a) << 24;
+}
+
+// A sprite of the frame: one of the textures drawn whole at (x, y), turned by angle degrees.
+struct Sprite {
+    std::size_t texture = 0;
+    float x = 0, y = 0;
+    float angle = 0;
+    Color4B tint{255, 255, 255, 255};
+    BlendMode blend = BlendMode::Normal;
+};
+
+// What a frame draws, changed step by step.
+struct Picture {
+    Color4B clear{40, 60, 90, 255};
+    std::vector<Sprite> sprites;
+    // Sprites from clipFrom on are drawn inside clip.
+    std::optional<Rect> clip;
+    std::size_t clipFrom = 0;
+    // A handful of untextured and textured triangles (particles) around this point.
+    float particlesX = 300, particlesY = 300;
+    // The first sprite is drawn into a target (captured: in this frame) and the target pasted under the
+    // others, as a transition pastes the scene it captured.
+    bool pasted = false, captured = false;
+};
+
+class Frames {
+  public:
+    explicit Frames(SDL_Renderer* r) : sdl_(r), full_(r), kept_(r) {
+        full_.setKeepsPicture(false);
+        full_.setPresents(false);
+        kept_.setPresents(false);
+        full_.setFit(eng::FrameFit::Letterbox);
+        kept_.setFit(eng::FrameFit::Letterbox);
+        // An opaque background, a translucent ramp, a soft disc, a checked square.
+        textures.push_back(makeTexture(r, 768, 1024, [](int x, int y) {
+            return abgr(x * 255 / 768, y * 255 / 1024, (x + y) % 256, 255);
+        }));
+        textures.push_back(
+            makeTexture(r, 64, 48, [](int x, int y) { return abgr(250, 120, 30, x * 4 + y); }));
+        textures.push_back(makeTexture(r, 40, 40, [](int x, int y) {
+            const int d = (x - 20) * (x - 20) + (y - 20) * (y - 20);
+            return abgr(30, 200, 240, d > 400 ? 0 : 255 - d / 2);
+        }));
+        textures.push_back(makeTexture(r, 33, 33, [](int x, int y) {
+            return (x / 3 + y / 3) % 2 ? abgr(20, 20, 20, 255) : abgr(255, 255, 200, 200);
+        }));
+        textures[0]->opaque = true;
+    }
+
+    SdlRenderer& kept() { return kept_; }
+
+    // Draws the picture whole and kept; false (after a failure naming the step) when they differ.
+    bool expectSame(const Picture& p, const std::string& step) {
+        const std::vector<std::uint32_t> want = draw(full_, p);
+        const std::vector<std::uint32_t> got = draw(kept_, p);
+        if (got.size() != want.size()) {
+            ADD_FAILURE() << step << ": pictures of different sizes";
+            return false;
+        }
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (got[i] != want[i]) {
+                ADD_FAILURE() << step << ": the kept picture differs from a full redraw first at ("
+                              << int(i) % w << ", " << int(i) / w << ") from the top left";
+                return false;
+            }
+        return true;
+    }
+
+    std::vector<std::shared_ptr<Texture>> textures;
+
+  private:
+    void drawSprites(SdlRenderer& r, const Picture& p, std::size_t from) {
+        for (std::size_t i = from; i < p.sprites.size(); ++i) {
+            if (p.clip && i == p.clipFrom) r.setClip(&*p.clip);
+            const Sprite& s = p.sprites[i];
+            const Texture& t = *textures[s.texture];
+            const float c = std::cos(s.angle * 3.14159265f / 180), n = std::sin(s.angle * 3.14159265f / 180);
+            const AffineTransform at{c, -n, n, c, s.x, s.y};
+            r.drawTexture(t, Rect(0, 0, float(t.width), float(t.height)), {float(t.width), float(t.height)},
+                          at, s.tint, s.blend);
+        }
+        if (p.clip) r.setClip(nullptr);
+    }
+
+    std::vector<std::uint32_t> draw(SdlRenderer& r, const Picture& p) {
+        r.beginFrame(p.clear);
+        std::size_t from = 0;
+        if (p.pasted && !p.sprites.empty()) {
+            if (!target_) target_ = r.createTarget(768, 1024);
+            if (p.captured) {
+                r.pushTarget(target_);
+                Picture first;
+                first.sprites = {p.sprites[0]};
+                drawSprites(r, first, 0);
+                r.popTarget();
+            }
+            r.drawTexture(*target_, Rect(0, 0, 768, 1024), {768, 1024}, AffineTransform::identity(),
+                          {255, 255, 255, 255}, BlendMode::Normal);
+            from = 1;
+        }
+        drawSprites(r, p, from);
+        const float px = p.particlesX, py = p.particlesY;
+        const std::vector<eng::Vertex> triangles{
+            {{px, py}, {255, 0, 0, 160}, {0, 0}},
+            {{px + 30, py}, {0, 255, 0, 160}, {1, 0}},
+            {{px + 10.5f, py + 25}, {0, 0, 255, 160}, {0, 1}},
+            {{px + 40, py + 40}, {255, 255, 0, 90}, {1, 1}},
+        };
+        const std::vector<int> order{0, 1, 2, 1, 3, 2};
+        r.drawTriangles(nullptr, triangles, order, BlendMode::Normal);
+        r.drawTriangles(textures[2].get(), triangles, order, BlendMode::Additive);
+        r.endFrame();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        std::vector<std::uint32_t> pixels(std::size_t(w) * h);
+        if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
+            ADD_FAILURE() << "SDL_RenderReadPixels: " << SDL_GetError();
+        return pixels;
+    }
+
+    SDL_Renderer* sdl_;
+    SdlRenderer full_, kept_;
+    std::shared_ptr<Texture> target_;
+};
+
+TEST(RetainedPicture, EachFrameEqualsAFullRedrawAsSpritesMoveComeGoAndChange) {
+    const std::string xvfb = findProgram("Xvfb");
+    if (xvfb.empty())
+        GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb); the OpenGL check is skipped";
+    VirtualDisplay display(xvfb);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    eng::SdlSystem sdl;
+    sdltest::GlWindow window(display.name());
+    ASSERT_NE(window.renderer(), nullptr) << SDL_GetError();
+    ASSERT_EQ(window.driver(), "opengl");
+    ASSERT_TRUE(window.hasSize(768, 1024));
+    Frames frames(window.renderer());
+    ASSERT_TRUE(frames.kept().keepsPicture());
+
+    Picture p;
+    p.sprites = {{0, 0, 0}, {1, 100, 100}, {2, 400.5f, 600.5f}, {1, 500, 200, 30}};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"the first frame", [] {}},
+        {"the same frame again", [] {}},
+        {"a sprite moved by a few pixels",
+         [&] {
+             p.sprites[1].x += 3;
+             p.sprites[1].y -= 2;
+         }},
+        {"a sprite moved by half a pixel", [&] { p.sprites[2].x += 0.5f; }},
+        {"a sprite turned", [&] { p.sprites[3].angle = 37; }},
+        {"a sprite appearing",
+         [&] {
+             p.sprites.push_back({3, 620, 820});
+         }},
+        {"a sprite appearing in the middle",
+         [&] {
+             p.sprites.insert(p.sprites.begin() + 2, {3, 50, 900});
+         }},
+        {"a sprite disappearing", [&] { p.sprites.erase(p.sprites.begin() + 2); }},
+        {"a tint changed",
+         [&] {
+             p.sprites[2].tint = {255, 128, 128, 200};
+         }},
+        {"a blend mode changed", [&] { p.sprites[2].blend = BlendMode::Additive; }},
+        {"two sprites changing places in the order", [&] { std::swap(p.sprites[1], p.sprites[2]); }},
+        {"particles moving", [&] { p.particlesX += 7; }},
+        {"a texture freed and another made for the same SDL texture",
+         [&] {
+             auto again = std::make_shared<Texture>(*frames.textures[2]);
+             SDL_Texture* tex = SdlRenderer::sdlTexture(*again);
+             again->handle = std::shared_ptr<void>(tex, [](void*) {});
+             const std::vector<std::uint32_t> red(40 * 40, abgr(255, 0, 0, 255));
+             SDL_UpdateTexture(tex, nullptr, red.data(), 40 * 4);
+             frames.textures[2] = again;
+         }},
+        {"a clip set",
+         [&] {
+             p.clip = Rect(80, 80, 200, 150);
+             p.clipFrom = 1;
+         }},
+        {"the clip moved", [&] { p.clip = Rect(100, 60, 200, 150); }},
+        {"the clip gone", [&] { p.clip.reset(); }},
+        {"the clear colour changed",
+         [&] {
+             p.clear = {90, 20, 20, 255};
+         }},
+        {"a frame drawing into a target",
+         [&] {
+             p.pasted = true;
+             p.captured = true;
+         }},
+        {"the target pasted again, a sprite moved",
+         [&] {
+             p.captured = false;
+             p.sprites[3].x += 5;
+         }},
+        {"a sprite moved after the target", [&] { p.sprites[3].y += 5; }},
+        {"a sprite leaving the canvas", [&] { p.sprites[3].x = 760; }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ASSERT_TRUE(frames.expectSame(p, step.what));
+    }
+    // The kept picture is in use: a small change draws a small part of the canvas again.
+    p.sprites[1].x += 1;
+    ASSERT_TRUE(frames.expectSame(p, "a sprite moved by a pixel"));
+    EXPECT_GT(frames.kept().drawnShare(), 0.0);
+    EXPECT_LT(frames.kept().drawnShare(), 0.1);
+
+    // Another window size: the picture is drawn whole again, letterboxed, and kept from there.
+    SDL_SetWindowSize(window.window(), 700, 800);
+    SDL_PumpEvents();
+    ASSERT_TRUE(window.hasSize(700, 800));
+    ASSERT_TRUE(frames.expectSame(p, "the window resized"));
+    EXPECT_EQ(frames.kept().drawnShare(), 1.0);
+    for (const char* step : {"a sprite moved in the resized window", "and moved again"}) {
+        p.sprites[1].x += 2;
+        ASSERT_TRUE(frames.expectSame(p, step));
+    }
+    EXPECT_LT(frames.kept().drawnShare(), 0.1);
+}
+
+}  // namespace
