@@ -85,11 +85,8 @@ bool Session::open(bool headless) {
 
     eng::SdlRenderer* renderer = openSurface(headless);
     if (!renderer) return false;
-    // Sound is not needed to show the first frame: headless, its library and device open once it is
-    // up. A window opens them at once: started beside the frames it draws, a window closed by another
-    // program then crashed Mesa's drawing threads at the exit.
-    audio_ =
-        std::make_unique<eng::SdlAudio>(window_ ? eng::SdlAudio::Start::Now : eng::SdlAudio::Start::Later);
+    // Sound is not needed to show the first frame: its library and device open once it is up.
+    audio_ = std::make_unique<eng::SdlAudio>(eng::SdlAudio::Start::Later);
     makeHost();
     openStore(headless);
     // The desktop draws itself (window every frame, headless only for screenshots).
@@ -251,8 +248,6 @@ bool Session::start() {
     if (!eng::Application::instance()->applicationDidFinishLaunching()) return false;
     // The launch has run its first scene; the chosen screen takes its place before the first frame.
     if (!options_.screen.empty()) stage().replaceScene(createFirstScreen(options_.screen));
-    // While the first screen's images decode on their threads.
-    if (window_) window_->renderer().warmUp();
     return true;
 }
 
@@ -302,16 +297,30 @@ void Session::enterForeground() {
 
 void Session::endOfFrame(double updateSeconds) {
     traceFile_.flush();
-    // The first frame has been shown (a second could not begin before it was).
-    if (stage().frameCount() >= 2) audio_->start();
     if (stats_) {
         stats_->texturesUploaded(game_->imageSource()->takeUploads());
         stats_->frameUpdated(updateSeconds);
         stats_->frameWaiting(stage().isWaitingForImages());
     }
     // A frame still waiting for its images has not ended yet.
-    if (options_.maxFrames && stage().frameCount() >= options_.maxFrames && !stage().isWaitingForImages())
+    if (options_.maxFrames && stage().frameCount() >= options_.maxFrames && !stage().isWaitingForImages()) {
         stage().end();
+        return;
+    }
+    startAfterFirstFrame();
+}
+
+void Session::startAfterFirstFrame() {
+    if (lateStarts_ == 2) return;
+    // A window's first frame is the first it shows (before it, frames wait for the first screen's
+    // images); headless, the first played (a second could not begin before it was).
+    if (window_ ? !frameShown_ : stage().frameCount() < 2) return;
+    // One a frame, so that neither lengthens the other's frame: sound, then the window's shaders for
+    // the kinds of drawing its first frames did not need (before the first transition needs them).
+    if (lateStarts_++ == 0)
+        audio_->start();
+    else if (window_)
+        window_->renderer().warmUp();
 }
 
 void Session::drawInto(eng::SdlRenderer& r) {

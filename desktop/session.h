@@ -84,6 +84,9 @@ class Session {
     bool openRecording();
 
     void endOfFrame(double updateSeconds);
+    // What the first frame does not need starts once it is up, a part a frame, so that a run ending
+    // with its first frame never starts it.
+    void startAfterFirstFrame();
     bool askToLeave();
     std::optional<std::string> askGrownUp(const std::string& question);
     template <typename Ask>
@@ -109,6 +112,8 @@ class Session {
     // The window has shown a frame; a picture was asked for before the window next draws one.
     bool frameShown_ = false;
     bool pictureWanted_ = false;
+    // How many of the parts startAfterFirstFrame starts have started.
+    int lateStarts_ = 0;
 };
 
 }  // namespace desktop

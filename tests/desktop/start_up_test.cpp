@@ -1,8 +1,8 @@
 // What loads before the first frame: the desktop opens SDL2_mixer when sound starts, after the first
-// frame is up, SDL2_ttf with the first text and SDL2_image only for a kind of PNG the asset build never
-// writes, so their codec and font libraries (those SDL does not bring itself, through PulseAudio) load
-// only then. Without either
-// library the game still plays: silent, or without that one image, with a line saying why.
+// frame is up (in a window, once it is shown), SDL2_ttf with the first text and SDL2_image only for a kind of
+// PNG the asset build never writes, so their codec and font libraries (those SDL does not bring itself,
+// through PulseAudio) load only then. Without either library the game still plays: silent, or without that
+// one image, with a line saying why.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "child_process.h"
 #include "run_program.h"
 
+using childprocess::findProgram;
+using childprocess::VirtualDisplay;
 using desktoptest::lines;
 using desktoptest::readFile;
 using desktoptest::runQuillora;
@@ -22,9 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The libraries the dynamic loader opened in a run, from its LD_DEBUG=files record.
-std::string librariesOpened(const TempDir& dir, const std::vector<std::string>& args) {
+std::string librariesOpened(const TempDir& dir, const std::vector<std::string>& args,
+                            std::vector<std::string> environment = {}) {
     const fs::path record = dir / "loader";
-    const auto r = runQuillora(args, {}, {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + record.string()});
+    environment.insert(environment.end(), {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + record.string()});
+    const auto r = runQuillora(args, {}, environment);
     EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
     std::string opened;
     for (const auto& entry : fs::directory_iterator(dir.path()))
@@ -53,6 +58,27 @@ TEST(StartUp, TheFirstFrameLoadsNoSoundOrImageLibraryAndSoundOpensOnceItIsUp) {
     const std::string three = with("3");
     EXPECT_NE(three.find("libSDL2_mixer-2.0.so.0"), std::string::npos) << "sound started:\n" << three;
     EXPECT_EQ(three.find("libSDL2_image"), std::string::npos) << "every image of ours is our decoder's";
+}
+
+// A window's first frames wait for the first screen's images: sound opens only after the first frame
+// has been shown, so a run that ends there never loads the mixer.
+TEST(StartUp, AWindowShowsItsFirstFrameBeforeSoundOpens) {
+    const std::string xvfb = findProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb)";
+    TempDir dir;
+    const VirtualDisplay server(xvfb, (dir / "xvfb.log").string());
+    ASSERT_FALSE(server.name().empty()) << readFile(dir / "xvfb.log");
+    // Mesa's GL driver is unloaded before the leak check runs, its allocations unnamed: see run_end_test.
+    const std::vector<std::string> environment{"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy",
+                                               "ASAN_OPTIONS=detect_leaks=0"};
+    auto with = [&](const char* frames) {
+        return librariesOpened(dir, {"--frames", frames, "--data-dir", dir.path().string()}, environment);
+    };
+    const std::string one = with("1");
+    ASSERT_NE(one.find("libGLX"), std::string::npos) << "it drew in the window:\n" << one;
+    EXPECT_EQ(one.find("libSDL2_mixer"), std::string::npos) << "sound opened before the first frame:\n"
+                                                            << one;
+    EXPECT_NE(with("6").find("libSDL2_mixer-2.0.so.0"), std::string::npos) << "sound opened after it";
 }
 
 // The file a loaded function came from, to put a real library of another name in SDL2_mixer's place.
