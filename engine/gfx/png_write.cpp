@@ -70,7 +70,7 @@ struct FileCloser {
 
 std::vector<std::uint8_t> encodePng(const RgbaPixels& image) {
     // A screenshot is opaque: without its alpha there is a quarter less to compress.
-    const std::size_t channels = opaque(image) ? 3 : 4;
+    const std::size_t channels = image.screen || opaque(image) ? 3 : 4;
     std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
     const std::size_t header = openChunk(out, "IHDR");
     putBigEndian32(out, image.width);

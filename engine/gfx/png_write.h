@@ -14,10 +14,13 @@ struct RgbaPixels {
     std::size_t pitch = 0;
     std::uint32_t width = 0, height = 0;
     bool bgra = false;
+    // A picture of the screen: drawn over an opaque clear, it is opaque, whatever alpha blending left
+    // (SDL's rounding leaves 254 at translucent edges).
+    bool screen = false;
 };
 
-// An 8-bit PNG of the pixels (RGB when every pixel is opaque, else RGBA), compressed for speed:
-// screenshots are written while a run waits.
+// An 8-bit PNG of the pixels (RGB for a screen or when every pixel is opaque, else RGBA), compressed
+// for speed: screenshots are written while a run waits.
 std::vector<std::uint8_t> encodePng(const RgbaPixels& image);
 
 // encodePng written to path; false with what went wrong in words ("No space left on device").

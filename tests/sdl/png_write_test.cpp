@@ -89,6 +89,26 @@ TEST(PngWriter, WritesThePixelsInEitherByteOrderAsTheLibraryReadsThem) {
             }
 }
 
+// The screen is opaque: its picture is written without the alpha that blending left at translucent
+// edges (SDL's rounding leaves 254 there).
+TEST(PngWriter, APictureOfTheScreenIsWrittenOpaque) {
+    sdltest::OffscreenStage s;
+    const std::uint32_t width = 5, height = 3;
+    Bytes pixels, expected;
+    for (std::uint32_t i = 0; i < width * height; ++i) {
+        const std::uint8_t r = std::uint8_t(i * 17), g = std::uint8_t(200 - i), b = std::uint8_t(i * 5),
+                           a = i % 4 == 0 ? 254 : 255;
+        pixels.insert(pixels.end(), {b, g, r, a});
+        expected.insert(expected.end(), {r, g, b, 255});
+    }
+    eng::RgbaPixels image{pixels.data(), width * 4, width, height, true};
+    EXPECT_EQ(eng::checkPng(eng::encodePng(image)).colour, 6) << "any other picture keeps its alpha";
+    image.screen = true;
+    const Bytes png = eng::encodePng(image);
+    EXPECT_EQ(eng::checkPng(png).colour, 2);
+    EXPECT_EQ(libraryPixels(png), expected);
+}
+
 TEST(PngWriter, AFileThatCannotBeWrittenSaysWhy) {
     const std::uint8_t pixel[4] = {1, 2, 3, 4};
     const eng::RgbaPixels image{pixel, 4, 1, 1, false};

@@ -50,8 +50,12 @@ Color4B SdlOffscreen::pixel(int x, int y) const {
 
 bool SdlOffscreen::savePng(const std::string& path) const {
     static_assert(SDL_PIXELFORMAT_ARGB8888 == SDL_PIXELFORMAT_BGRA32, "the surface's bytes are blue first");
-    const RgbaPixels image{static_cast<const std::uint8_t*>(surface_->pixels), std::size_t(surface_->pitch),
-                           std::uint32_t(surface_->w), std::uint32_t(surface_->h), true};
+    const RgbaPixels image{static_cast<const std::uint8_t*>(surface_->pixels),
+                           std::size_t(surface_->pitch),
+                           std::uint32_t(surface_->w),
+                           std::uint32_t(surface_->h),
+                           true,
+                           true};
     std::string problem;
     if (writePng(path, image, problem)) return true;
     logError("cannot write %s: %s", path.c_str(), problem.c_str());

@@ -197,7 +197,7 @@ bool SdlRenderer::savePng(const std::string& path) {
     std::string problem;
     if (saved && !writePng(path,
                            {static_cast<const std::uint8_t*>(surface->pixels), std::size_t(surface->pitch),
-                            std::uint32_t(w), std::uint32_t(h), false},
+                            std::uint32_t(w), std::uint32_t(h), false, true},
                            problem)) {
         logError("cannot write %s: %s", path.c_str(), problem.c_str());
         saved = false;
