@@ -92,9 +92,10 @@ bool Session::open(bool headless) {
     // The desktop draws itself (window every frame, headless only for screenshots).
     game_ = std::make_unique<eng::SdlStage>(
         *renderer, eng::StageWiring{*audio_, *host_, *store_, deviceLanguage(options_)});
-    // In a window a screen's images decode while the one before it still plays; headless runs decode
-    // them as they are asked for, so a run and its trace are the same every time.
-    if (window_) game_->imageSource()->decodeInBackground(kDecoderThreads);
+    // In a window a screen's images decode while the one before it still plays, and a screen left lets
+    // its images go; headless runs decode them as they are asked for, so a run and its trace are the
+    // same every time, and keep those of the screens just left.
+    if (window_) game_->decodeInBackground(kDecoderThreads);
     stage().setFrameEndListener([this](double update) { endOfFrame(update); });
     // Headless, the game makes its own view; a window's view is the window's size, showing the canvas as
     // the window draws it.

@@ -32,7 +32,8 @@ struct Services {
     Renderer* renderer = nullptr;       // null: frames only update, nothing is drawn
     std::string deviceLanguage = "en";  // two-letter code
     // Images no node holds that stay decoded when a screen is replaced (the screens just left); the
-    // older ones are let go and decoded again when they are next needed.
+    // older ones are let go and decoded again when they are next needed. A window, whose images decode
+    // in the background, keeps none (SdlStage::decodeInBackground).
     std::size_t unusedTextureBytes = std::size_t(16) << 20;
 };
 
@@ -63,7 +64,7 @@ class Stage final : public NodeHost, public TextureHost {
     static Stage& get();
 
     const Services& services() const { return services_; }
-    // Swaps the services (a test reopening its store).
+    // Swaps the services (a test reopening its store, a window keeping no unused images).
     void setServices(Services services) { services_ = std::move(services); }
     Audio& audio() const;
     HostCalls& host() const;

@@ -165,4 +165,41 @@ TEST(BackgroundDecoding, APopupOpenedWithinTheSceneShowsOnlyOnceItsImagesAreIn) 
     EXPECT_TRUE(sdltest::near(s.at({384, 512}), kGreen)) << sdltest::str(s.at({384, 512}));
 }
 
+// Plays the replacement by scene to its arrival, waiting for its images as a window does.
+void arrive(sdltest::OffscreenStage& s, std::unique_ptr<eng::Scene> scene) {
+    eng::Scene* next = scene.get();
+    s.stage().replaceScene(std::move(scene));
+    for (int call = 0; call < 2000 && s.stage().runningScene() != next; ++call) {
+        s.stage().runFrame(1.0f / 60);
+        s.draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(s.stage().runningScene(), next);
+    s.stage().runFrame(1.0f / 60);
+    s.draw();
+}
+
+// A window keeps no image of a screen left: coming back, the screen's images decode again while the
+// screen before it plays on, and show whole. Headless, where decoding stops the run, they are kept.
+TEST(BackgroundDecoding, AWindowLetsTheImagesOfAScreenLeftGoAndDecodesThemAgainOnTheWayBack) {
+    constexpr std::size_t kImageBytes = 768 * 1024 * 4;
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        sdltest::OffscreenStage s;
+        if (window) s.game().decodeInBackground(2);
+        s.writePng("hub.png", 768, 1024, [](int, int) { return kRed; });
+        s.writePng("spa.png", 768, 1024, [](int x, int y) {
+            return eng::Color4B{9, std::uint8_t(x + y), 60, 255};
+        });
+        showFirstScene(s, fullScreen({"hub.png"}));
+        arrive(s, fullScreen({"spa.png"}));
+        EXPECT_EQ(s.textures().bytes(), window ? kImageBytes : 2 * kImageBytes);
+        s.source().takeUploads();
+        arrive(s, fullScreen({"hub.png"}));
+        EXPECT_EQ(s.source().takeUploads(), window ? 1 : 0) << "the hub's image uploaded again";
+        EXPECT_TRUE(sdltest::near(s.at({384, 512}), kRed)) << sdltest::str(s.at({384, 512}));
+        EXPECT_TRUE(s.warnings().empty());
+    }
+}
+
 }  // namespace

@@ -34,6 +34,7 @@ class OffscreenStage {
     eng::SdlOffscreen& target() { return *offscreen_; }
     eng::TextureCache& textures() { return game_->textures(); }
     eng::SdlTextures& source() { return *game_->imageSource(); }
+    eng::SdlStage& game() { return *game_; }
     const std::filesystem::path& assets() const { return assets_; }
 
     // Writes a PNG of the given size into the asset folder.

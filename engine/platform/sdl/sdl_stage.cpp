@@ -13,4 +13,12 @@ SdlStage::SdlStage(SdlRenderer& renderer, const StageWiring& wiring)
 SdlStage::SdlStage(TextureCache& shared, const StageWiring& wiring)
     : textures_(shared), stage_(std::make_unique<Stage>(servicesFor(wiring, textures_))) {}
 
+void SdlStage::decodeInBackground(int threads) {
+    if (!source_ || threads <= 0) return;
+    source_->decodeInBackground(threads);
+    Services services = stage_->services();
+    services.unusedTextureBytes = 0;
+    stage_->setServices(std::move(services));
+}
+
 }  // namespace eng

@@ -28,6 +28,11 @@ class SdlStage {
     TextureCache& textures() const { return textures_; }
     // The decoder of the stage's own images; null on shared ones.
     SdlTextures* imageSource() const { return source_.get(); }
+    // From now on the stage's own images decode on this many threads (a window), and a screen replaced
+    // lets go of every image no node holds any more: one that comes back is decoded again while the
+    // screen before it plays on, so keeping it would only hold its pixels, which on a GL drawn in
+    // software (llvmpipe) are the program's own memory.
+    void decodeInBackground(int threads);
 
   private:
     // Destroyed from the last: the scenes let go of their textures before the cache and decoder go.
