@@ -3,10 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace eng {
 
 namespace {
@@ -15,47 +11,10 @@ int channelsOf(int colour) {
     return colour == 6 ? 4 : 3;
 }
 
-#ifdef __SSE2__
-// Paeth a pixel at a time, its channels side by side in 16-bit lanes: the largest share of the
-// backgrounds' rows, and a byte at a time the slowest part of their decoding.
-void unpaeth(std::uint8_t* row, const std::uint8_t* prior, std::size_t n, std::size_t bpp) {
-    const __m128i zero = _mm_setzero_si128();
-    auto load = [&](const std::uint8_t* p) {
-        std::uint32_t v = 0;
-        std::memcpy(&v, p, bpp);
-        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), zero);
-    };
-    auto abs16 = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
-    auto choose = [](__m128i mask, __m128i yes, __m128i no) {
-        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-    };
-    __m128i a = zero, c = zero;
-    for (std::size_t i = 0; i < n; i += bpp) {
-        const __m128i b = load(prior + i), x = load(row + i);
-        const __m128i pa = _mm_sub_epi16(b, c), pb = _mm_sub_epi16(a, c);
-        const __m128i da = abs16(pa), db = abs16(pb), dc = abs16(_mm_add_epi16(pa, pb));
-        const __m128i least = _mm_min_epi16(da, _mm_min_epi16(db, dc));
-        // Ties go to the left, then to the one above, as the format says.
-        const __m128i nearest =
-            choose(_mm_cmpeq_epi16(least, da), a, choose(_mm_cmpeq_epi16(least, db), b, c));
-        a = _mm_and_si128(_mm_add_epi16(x, nearest), _mm_set1_epi16(0xFF));
-        c = b;
-        const std::uint32_t out = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(a, a)));
-        std::memcpy(row + i, &out, bpp);
-    }
-}
-#else
 std::uint8_t paeth(int a, int b, int c) {
     const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
     return std::uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
-
-void unpaeth(std::uint8_t* row, const std::uint8_t* prior, std::size_t n, std::size_t bpp) {
-    for (std::size_t i = 0; i < bpp; ++i) row[i] = std::uint8_t(row[i] + prior[i]);
-    for (std::size_t i = bpp; i < n; ++i)
-        row[i] = std::uint8_t(row[i] + paeth(row[i - bpp], prior[i], prior[i - bpp]));
-}
-#endif
 
 // Undoes one row's filter in place; prior is the row above, already unfiltered (zeros for the first).
 // The first pixel, with nothing to its left, is done apart, so the loops over the rest test nothing.
@@ -73,7 +32,9 @@ void unfilter(int filter, std::uint8_t* row, const std::uint8_t* prior, std::siz
                 row[i] = std::uint8_t(row[i] + (row[i - bpp] + prior[i]) / 2);
             break;
         case 4:
-            unpaeth(row, prior, n, bpp);
+            for (std::size_t i = 0; i < bpp; ++i) row[i] = std::uint8_t(row[i] + prior[i]);
+            for (std::size_t i = bpp; i < n; ++i)
+                row[i] = std::uint8_t(row[i] + paeth(row[i - bpp], prior[i], prior[i - bpp]));
             break;
         default:
             break;
