@@ -1,6 +1,7 @@
 // Drawing cost on SDL: one frame of 300 large and of 3,000 small turned, scaled, translucent sprites
 // through the engine beside the plain-SDL floor drawing the same quads (all quads of a texture in one
-// SDL_RenderGeometry call), on the software surface and on OpenGL (SDL's offscreen video driver);
+// SDL_RenderGeometry call), on the software surface and on OpenGL (SDL's offscreen video driver; the
+// sprites stand still, so there engine_ms is the kept picture's copy and whole_ratio the drawing's);
 // 1,000 live particles; a frame half-way through a transition; and a headless minute of the game with
 // no screenshot.
 #include <SDL2/SDL.h>

@@ -2,8 +2,9 @@
 // the hub locked and unlocked, the spa and its settings panel, makeup and dress-up with their
 // categories open, the transitions between them), on the software surface and on OpenGL:
 // - Draw/<stop>/<target>: the engine's frame beside the plain-SDL floor drawing the same quads
-//   (counters engine_ms, floor_ms, ratio); at a stop where a transition runs, its frame beside its two
-//   scenes drawn directly (transition_ms, two_screens_ms, ratio);
+//   (counters engine_ms, floor_ms, ratio; engine_whole_ms and whole_ratio for the frame drawn whole),
+//   each after a frame of the screen's own animations; at a stop where a transition runs, its frame
+//   beside its two scenes drawn directly (transition_ms, two_screens_ms, ratio);
 // - Update/<stop>: one frame's update;
 // - Create/<screen>/cold|warm: building each screen with its images decoded afresh, or already cached.
 #include <benchmark/benchmark.h>

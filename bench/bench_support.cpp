@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,8 @@ Target::Target(bool gl) {
         // Frames drawn one after another, as a window on the software renderer draws them.
         renderer->setKeepsWholeCopies(true);
         sdl = renderer->sdl();
+        whole = std::make_unique<eng::SdlRenderer>(sdl);
+        whole->setPresents(false);
         return;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -45,9 +48,13 @@ Target::Target(bool gl) {
     own = std::make_unique<eng::SdlRenderer>(sdl);
     own->setPresents(false);
     renderer = own.get();
+    whole = std::make_unique<eng::SdlRenderer>(sdl);
+    whole->setPresents(false);
+    whole->setKeepsPicture(false);
 }
 
 Target::~Target() {
+    whole.reset();
     own.reset();
     offscreen.reset();
     if (window) {
@@ -69,10 +76,11 @@ World::World(eng::SdlRenderer& renderer, const std::string& assets) : game(rende
 
 World::World(eng::TextureCache& shared) : game(shared, {audio, host, *store}) {}
 
-void World::draw(const Target& target) const {
-    target.renderer->beginFrame({0, 0, 0, 255});
-    if (eng::Scene* scene = stage().runningScene()) eng::drawTree(*scene, *target.renderer);
-    target.renderer->endFrame();
+void World::draw(const Target& target, eng::SdlRenderer* renderer) const {
+    eng::SdlRenderer& r = renderer ? *renderer : *target.renderer;
+    r.beginFrame({0, 0, 0, 255});
+    if (eng::Scene* scene = stage().runningScene()) eng::drawTree(*scene, r);
+    r.endFrame();
     target.finish();
 }
 
@@ -266,20 +274,35 @@ void drawBesideFloor(benchmark::State& state, const Target& target, World& world
     }
     Floor floor(target.sdl);
     floor.record(*scene);
-    double engine = 0, plain = 0;
+    // The picture of the frame before the first timed one, kept (a first frame is drawn straight onto
+    // the window, the second whole into the kept picture).
+    world.draw(target);
+    world.draw(target);
+    double engine = 0, whole = 0, plain = 0, drawnAgain = 0;
     int calls = 0;
     for (auto _ : state) {
+        world.stage().runFrame(kDt);
         engine += timed([&] { world.draw(target); });
         calls = target.renderer->drawCalls();
+        drawnAgain += target.renderer->drawnShare();
+        whole += timed([&] { world.draw(target, target.whole.get()); });
         plain += timed([&] {
             floor.replay(target.sdl);
             target.finish();
         });
     }
+    if (world.stage().runningScene() != scene) {
+        state.SkipWithError("the screen moved on while its frames were drawn");
+        return;
+    }
     const double n = double(state.iterations());
     state.counters["engine_ms"] = engine / n * 1000;
+    state.counters["engine_whole_ms"] = whole / n * 1000;
     state.counters["floor_ms"] = plain / n * 1000;
     state.counters["ratio"] = plain > 0 ? engine / plain : 0;
+    state.counters["whole_ratio"] = plain > 0 ? whole / plain : 0;
+    // Share of the canvas the kept picture drew again a frame (1: all of it).
+    state.counters["drawn_share"] = drawnAgain / n;
     state.counters["engine_calls"] = calls;
     state.counters["floor_calls"] = double(floor.calls());
     // Whatever the engine skips (margins, filtering, blending) must not show: the share of pixels
@@ -288,6 +311,7 @@ void drawBesideFloor(benchmark::State& state, const Target& target, World& world
     // OpenGL the engine draws upright images on whole pixels, as the software renderer does, where the
     // floor filters them across half pixels: their edges count here.
     if (runOnce()) return;
+    floor.record(*scene);
     world.draw(target);
     const std::vector<std::uint8_t> drawn = pixels(target.sdl);
     floor.replay(target.sdl);
@@ -310,9 +334,17 @@ void transitionBesideTwoScreens(benchmark::State& state, const Target& target, W
         return;
     }
     world.draw(target);
-    eng::SdlRenderer& r = *target.renderer;
+    eng::SdlRenderer& r = *target.whole;
+    // At play speed, or slower where the transition would end before its frames are drawn.
+    const double left = transition->duration() * (1 - transition->progress());
+    const float dt = std::min(kDt, float(left / double(state.max_iterations + 1)));
     double engine = 0, direct = 0;
     for (auto _ : state) {
+        world.stage().runFrame(dt);
+        if (world.stage().runningScene() != transition) {
+            state.SkipWithError("the transition ended while its frames were drawn");
+            return;
+        }
         engine += timed([&] { world.draw(target); });
         direct += timed([&] {
             r.beginFrame({0, 0, 0, 255});

@@ -37,6 +37,9 @@ struct Target {
     std::unique_ptr<eng::SdlOffscreen> offscreen;
     std::unique_ptr<eng::SdlRenderer> own;
     eng::SdlRenderer* renderer = nullptr;
+    // The same target drawn whole each frame, without the picture kept between frames: what a frame
+    // costs when everything in it is drawn (the first frame of a screen).
+    std::unique_ptr<eng::SdlRenderer> whole;
 
     explicit Target(bool gl);
     ~Target();
@@ -56,8 +59,8 @@ struct World {
     explicit World(eng::TextureCache& shared);
     eng::Stage& stage() const { return game.stage(); }
     eng::TextureCache& textures() const { return game.textures(); }
-    // The running scene drawn through the engine, waited for.
-    void draw(const Target& target) const;
+    // The running scene drawn through the engine (the target's renderer unless told), waited for.
+    void draw(const Target& target, eng::SdlRenderer* renderer = nullptr) const;
 };
 
 // A stage with the game's images decoded by SDL into textures of the software surface, as the desktop
@@ -150,12 +153,17 @@ double timed(Fn&& fn) {
 }
 
 // Times the engine's drawing of the running scene and the floor's replay of the same quads in turns,
-// each iteration one of each; reports both in milliseconds and their ratio (engine / floor).
+// each iteration one of each; reports both in milliseconds and their ratio (engine / floor). Before
+// each iteration the stage runs one frame, untimed, so the engine draws a frame of the screen as it
+// plays (its pulses, particles and swinging titles moving) over the picture it kept of the last one;
+// the floor draws everything each time, as a plain SDL program would. engine_whole_ms is the same
+// frame drawn whole (no kept picture). Skipped when the screen moved on meanwhile.
 void drawBesideFloor(benchmark::State& state, const Target& target, World& world);
 
 // A running transition's frame, after the first (which captures the outgoing scene), beside drawing
-// its outgoing and incoming scenes directly one over the other; counters transition_ms,
-// two_screens_ms and their ratio.
+// its outgoing and incoming scenes directly one over the other, drawn whole; counters transition_ms,
+// two_screens_ms and their ratio. The transition moves on by a frame, untimed, before each (a shorter
+// one where it would end before the last).
 void transitionBesideTwoScreens(benchmark::State& state, const Target& target, World& world);
 
 // Benchmarks run once each, briefly, when QUILLORA_BENCH_ONCE is set (the CTest entry that keeps them

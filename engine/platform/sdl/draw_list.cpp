@@ -16,13 +16,45 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-void addTo(SDL_Rect& box, const SDL_Rect& r) {
-    if (r.w <= 0 || r.h <= 0) return;
-    if (box.w <= 0 || box.h <= 0) {
-        box = r;
-        return;
+double area(const SDL_Rect& r) {
+    return double(r.w) * double(r.h);
+}
+
+SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u{};
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// Adds r (within all) to the rectangles, joining those it meets.
+void addTo(std::vector<SDL_Rect>& damage, SDL_Rect r, const SDL_Rect& all) {
+    if (!SDL_IntersectRect(&r, &all, &r)) return;
+    for (std::size_t i = 0; i < damage.size();) {
+        if (SDL_HasIntersection(&damage[i], &r)) {
+            r = joined(damage[i], r);
+            damage.erase(damage.begin() + std::ptrdiff_t(i));
+            i = 0;
+        } else {
+            ++i;
+        }
     }
-    SDL_UnionRect(&box, &r, &box);
+    damage.push_back(r);
+    if (damage.size() <= kMostDamage) return;
+    std::size_t bestI = 0, bestJ = 1;
+    double bestCost = -1;
+    for (std::size_t i = 0; i < damage.size(); ++i)
+        for (std::size_t j = i + 1; j < damage.size(); ++j) {
+            const double cost = area(joined(damage[i], damage[j])) - area(damage[i]) - area(damage[j]);
+            if (bestCost < 0 || cost < bestCost) {
+                bestCost = cost;
+                bestI = i;
+                bestJ = j;
+            }
+        }
+    const SDL_Rect both = joined(damage[bestI], damage[bestJ]);
+    damage.erase(damage.begin() + std::ptrdiff_t(bestJ));
+    damage.erase(damage.begin() + std::ptrdiff_t(bestI));
+    addTo(damage, both, all);
 }
 
 }  // namespace
@@ -65,22 +97,21 @@ void DrawList::letGo() {
     for (std::size_t i = 0; i < size_; ++i) items_[i].held.reset();
 }
 
-SDL_Rect damageBetween(const DrawList& before, const DrawList& now, int width, int height) {
+void damageBetween(const DrawList& before, const DrawList& now, int width, int height,
+                   std::vector<SDL_Rect>& damage) {
+    damage.clear();
+    const SDL_Rect all{0, 0, width, height};
     const std::size_t nb = before.size(), nn = now.size();
     std::size_t start = 0;
     while (start < nb && start < nn && before[start].sameAs(now[start])) ++start;
     std::size_t end = 0;
     while (end < nb - start && end < nn - start && before[nb - 1 - end].sameAs(now[nn - 1 - end])) ++end;
-    SDL_Rect damage{};
     for (std::size_t i = start; i < std::max(nb, nn) - end; ++i) {
         const bool inBefore = i < nb - end, inNow = i < nn - end;
         if (inBefore && inNow && before[i].sameAs(now[i])) continue;
-        if (inBefore) addTo(damage, before[i].bounds);
-        if (inNow) addTo(damage, now[i].bounds);
+        if (inBefore) addTo(damage, before[i].bounds, all);
+        if (inNow) addTo(damage, now[i].bounds, all);
     }
-    const SDL_Rect all{0, 0, width, height};
-    if (damage.w <= 0 || damage.h <= 0 || !SDL_IntersectRect(&damage, &all, &damage)) return {};
-    return damage;
 }
 
 }  // namespace eng

@@ -48,10 +48,13 @@ class DrawList {
     std::size_t size_ = 0;
 };
 
-// The pixels whose colour may differ between the pictures the two lists draw over the same clear colour:
-// after the common start and end of both lists, the items of the middle that differ pair by pair (and
-// those only one list has) with their bounds in both frames; every other pixel is covered by the same
-// items in the same order. Empty (w or h 0) when nothing differs; within (0, 0)-(width, height).
-SDL_Rect damageBetween(const DrawList& before, const DrawList& now, int width, int height);
+// Where the pictures the two lists draw over the same clear colour may differ, as a few rectangles
+// within (0, 0)-(width, height), none when nothing differs: after the common start and end of both
+// lists, the items of the middle that differ pair by pair (and those only one list has) with their
+// bounds in both frames. Every other pixel is covered by the same items in the same order.
+// Rectangles that meet are joined, and beyond kMostDamage the two that cost least to join.
+constexpr std::size_t kMostDamage = 4;
+void damageBetween(const DrawList& before, const DrawList& now, int width, int height,
+                   std::vector<SDL_Rect>& damage);
 
 }  // namespace eng

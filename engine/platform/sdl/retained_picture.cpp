@@ -8,13 +8,17 @@ namespace eng {
 
 namespace {
 
-// Above this share of the canvas drawn again, the frame goes straight onto the window: redrawing that
-// much into the kept picture and copying the whole picture costs more than drawing the frame whole.
-constexpr double kStraightShare = 0.5;
+double area(const SDL_Rect& r) {
+    return double(r.w) * double(r.h);
+}
+
+double areaWithin(const SDL_Rect& r, const SDL_Rect& within) {
+    SDL_Rect both{};
+    return SDL_IntersectRect(&r, &within, &both) ? area(both) : 0;
+}
 
 double shareOf(const SDL_Rect& part, const SDL_Rect& whole) {
-    if (whole.w <= 0 || whole.h <= 0) return 1;
-    return double(part.w) * part.h / (double(whole.w) * whole.h);
+    return area(whole) > 0 ? area(part) / area(whole) : 1;
 }
 
 }  // namespace
@@ -104,9 +108,11 @@ void RetainedPicture::finish(const SDL_Rect& viewport, const Draw& draw) {
     }
     const SDL_Rect whole{0, 0, viewport.w, viewport.h};
     const bool comparable = key == keyBefore_;
-    const SDL_Rect damage = comparable ? damageBetween(before_, now_, viewport.w, viewport.h) : whole;
-    const double share = shareOf(damage, whole);
-    if (share > kStraightShare || !ensureTexture(key.outputW, key.outputH)) {
+    if (comparable)
+        damageBetween(before_, now_, viewport.w, viewport.h, damage_);
+    else
+        damage_.assign(1, whole);
+    if (!comparable || !worthKeeping(whole) || !ensureTexture(key.outputW, key.outputH)) {
         clearWith(clear_);
         replay(draw, nullptr);
         fresh_ = false;
@@ -118,15 +124,17 @@ void RetainedPicture::finish(const SDL_Rect& viewport, const Draw& draw) {
             clearWith(clear_);
             replay(draw, nullptr);
             drawnShare_ = 1;
-        } else if (damage.w > 0 && damage.h > 0) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-            SDL_RenderFillRect(renderer_, &damage);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            replay(draw, &damage);
-            drawnShare_ = share;
         } else {
             drawnShare_ = 0;
+            SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+            for (const SDL_Rect& part : damage_) {
+                SDL_RenderSetClipRect(renderer_, &part);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer_, &part);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                replay(draw, &part);
+                drawnShare_ += shareOf(part, whole);
+            }
         }
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetViewport(renderer_, nullptr);
@@ -139,6 +147,25 @@ void RetainedPicture::finish(const SDL_Rect& viewport, const Draw& draw) {
     before_.letGo();
     now_.clear();
     keyBefore_ = key;
+}
+
+// Whether drawing the damage again and copying the picture costs less than drawing the frame whole,
+// counted in pixels drawn: each item's on the canvas, or where it meets the damage, which is filled
+// first; unblended draws, the copy and the fills weighed as measured on one core (llvmpipe, 768 x
+// 1024: a blended, filtered quad over the canvas 8.3 ms, an unblended copy 5.8 ms). A picture that
+// is not kept yet must first be drawn whole besides: it is started only when it saves clearly, so that
+// a screen near the balance does not pay for that every other frame.
+bool RetainedPicture::worthKeeping(const SDL_Rect& whole) const {
+    constexpr double kUnblended = 0.7, kFill = 0.5, kStartBelow = 0.85;
+    double straight = 0, kept = kUnblended * area(whole);
+    for (std::size_t i = 0; i < now_.size(); ++i) {
+        const DrawItem& item = now_[i];
+        const double weight = item.blend == SDL_BLENDMODE_NONE ? kUnblended : 1.0;
+        straight += weight * areaWithin(item.bounds, whole);
+        for (const SDL_Rect& part : damage_) kept += weight * areaWithin(item.bounds, part);
+    }
+    for (const SDL_Rect& part : damage_) kept += kFill * area(part);
+    return kept < (fresh_ ? 1.0 : kStartBelow) * straight;
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/platform/sdl/draw_list.h"
@@ -18,7 +19,8 @@ namespace eng {
 // Everything is drawn again when the kept picture cannot be trusted: the first frame, another window
 // size, viewport or clear colour, the picture's texture lost (SDL_RENDER_TARGETS_RESET or
 // SDL_RENDER_DEVICE_RESET), or something drawn on the window outside the list. A frame whose damage
-// covers most of the window (a transition) is drawn straight onto the window, which spares the copy.
+// would cost more to draw again and copy than the frame drawn whole (a transition, a screen whose
+// animations cover most of it, a frame of a few small things) is drawn straight onto the window.
 class RetainedPicture {
   public:
     explicit RetainedPicture(SDL_Renderer* renderer);
@@ -58,6 +60,7 @@ class RetainedPicture {
     void replay(const Draw& draw, const SDL_Rect* within);
     bool ensureTexture(int w, int h);
     void clearWith(Color4B c);
+    bool worthKeeping(const SDL_Rect& whole) const;
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
@@ -67,6 +70,7 @@ class RetainedPicture {
     Key key_, keyBefore_;
     Color4B clear_{};
     DrawList before_, now_;
+    std::vector<SDL_Rect> damage_;
     double drawnShare_ = 1;
 };
 

@@ -123,6 +123,8 @@ class Frames {
     void drawSprites(SdlRenderer& r, const Picture& p, std::size_t from) {
         for (std::size_t i = from; i < p.sprites.size(); ++i) {
             if (p.clip && i == p.clipFrom) r.setClip(&*p.clip);
+            // A veil over the background: a frame that costs enough to be worth keeping.
+            if (i == 1) r.fillRect({768, 1024}, AffineTransform::identity(), {255, 255, 255, 60});
             const Sprite& s = p.sprites[i];
             const Texture& t = *textures[s.texture];
             const float c = std::cos(s.angle * 3.14159265f / 180), n = std::sin(s.angle * 3.14159265f / 180);
@@ -189,38 +191,56 @@ TEST(RetainedPicture, EachFrameEqualsAFullRedrawAsSpritesMoveComeGoAndChange) {
     ASSERT_TRUE(frames.kept().keepsPicture());
 
     Picture p;
-    p.sprites = {{0, 0, 0}, {1, 100, 100}, {2, 400.5f, 600.5f}, {1, 500, 200, 30}};
+    p.sprites = {{0, 0, 0},         {1, 100, 100}, {2, 400.5f, 600.5f},
+                 {1, 500, 200, 30}, {3, 650, 950}, {2, 60, 700}};
+    // kept: drawn over the kept picture, only where it changed (the others are drawn whole).
     struct Step {
         const char* what;
+        bool kept;
         std::function<void()> change;
     };
     const std::vector<Step> steps{
-        {"the first frame", [] {}},
-        {"the same frame again", [] {}},
-        {"a sprite moved by a few pixels",
+        {"the first frame", false, [] {}},
+        {"the same frame again", false, [] {}},
+        {"a sprite moved by a few pixels", true,
          [&] {
              p.sprites[1].x += 3;
              p.sprites[1].y -= 2;
          }},
-        {"a sprite moved by half a pixel", [&] { p.sprites[2].x += 0.5f; }},
-        {"a sprite turned", [&] { p.sprites[3].angle = 37; }},
-        {"a sprite appearing",
+        {"a sprite moved by half a pixel", true, [&] { p.sprites[2].x += 0.5f; }},
+        {"two sprites far apart moved", true,
+         [&] {
+             p.sprites[1].y += 4;
+             p.sprites[2].x -= 6;
+         }},
+        {"three sprites far apart moved", true,
+         [&] {
+             p.sprites[1].x += 1;
+             p.sprites[2].y -= 3;
+             p.particlesY += 2;
+         }},
+        {"five sprites far apart moved", true,
+         [&] {
+             for (std::size_t i = 1; i <= 5; ++i) p.sprites[i].y += 1;
+         }},
+        {"a sprite turned", true, [&] { p.sprites[3].angle = 37; }},
+        {"a sprite appearing", true,
          [&] {
              p.sprites.push_back({3, 620, 820});
          }},
-        {"a sprite appearing in the middle",
+        {"a sprite appearing in the middle", true,
          [&] {
              p.sprites.insert(p.sprites.begin() + 2, {3, 50, 900});
          }},
-        {"a sprite disappearing", [&] { p.sprites.erase(p.sprites.begin() + 2); }},
-        {"a tint changed",
+        {"a sprite disappearing", true, [&] { p.sprites.erase(p.sprites.begin() + 2); }},
+        {"a tint changed", true,
          [&] {
              p.sprites[2].tint = {255, 128, 128, 200};
          }},
-        {"a blend mode changed", [&] { p.sprites[2].blend = BlendMode::Additive; }},
-        {"two sprites changing places in the order", [&] { std::swap(p.sprites[1], p.sprites[2]); }},
-        {"particles moving", [&] { p.particlesX += 7; }},
-        {"a texture freed and another made for the same SDL texture",
+        {"a blend mode changed", true, [&] { p.sprites[2].blend = BlendMode::Additive; }},
+        {"two sprites changing places in the order", true, [&] { std::swap(p.sprites[1], p.sprites[2]); }},
+        {"particles moving", true, [&] { p.particlesX += 7; }},
+        {"a texture freed and another made for the same SDL texture", true,
          [&] {
              auto again = std::make_shared<Texture>(*frames.textures[2]);
              SDL_Texture* tex = SdlRenderer::sdlTexture(*again);
@@ -229,33 +249,39 @@ TEST(RetainedPicture, EachFrameEqualsAFullRedrawAsSpritesMoveComeGoAndChange) {
              SDL_UpdateTexture(tex, nullptr, red.data(), 40 * 4);
              frames.textures[2] = again;
          }},
-        {"a clip set",
+        {"a clip set", true,
          [&] {
              p.clip = Rect(80, 80, 200, 150);
-             p.clipFrom = 1;
+             p.clipFrom = 2;
          }},
-        {"the clip moved", [&] { p.clip = Rect(100, 60, 200, 150); }},
-        {"the clip gone", [&] { p.clip.reset(); }},
-        {"the clear colour changed",
+        {"the clip moved", true, [&] { p.clip = Rect(100, 60, 200, 150); }},
+        {"the clip gone", true, [&] { p.clip.reset(); }},
+        {"the clear colour changed", false,
          [&] {
              p.clear = {90, 20, 20, 255};
          }},
-        {"a frame drawing into a target",
+        {"a frame drawing into a target", false,
          [&] {
              p.pasted = true;
              p.captured = true;
          }},
-        {"the target pasted again, a sprite moved",
+        // The frame that drew into the target is not compared with; the next is drawn whole into the
+        // kept picture.
+        {"the target pasted again, a sprite moved", false,
          [&] {
              p.captured = false;
              p.sprites[3].x += 5;
          }},
-        {"a sprite moved after the target", [&] { p.sprites[3].y += 5; }},
-        {"a sprite leaving the canvas", [&] { p.sprites[3].x = 760; }},
+        {"a sprite moved after the target", false, [&] { p.sprites[3].y += 5; }},
+        {"a sprite leaving the canvas", true, [&] { p.sprites[3].x = 760; }},
     };
     for (const Step& step : steps) {
         step.change();
         ASSERT_TRUE(frames.expectSame(p, step.what));
+        if (step.kept)
+            EXPECT_LT(frames.kept().drawnShare(), 0.5) << step.what;
+        else
+            EXPECT_EQ(frames.kept().drawnShare(), 1.0) << step.what;
     }
     // The kept picture is in use: a small change draws a small part of the canvas again.
     p.sprites[1].x += 1;
