@@ -17,6 +17,13 @@ constexpr eng::Color4B kRed{220, 30, 30, 255};
 constexpr eng::Color4B kGreen{30, 200, 60, 255};
 constexpr int kIncomingImages = 8;
 
+// Eight large images can take seconds to decode on a loaded machine under the sanitizers: the loops
+// wait for what they test, up to a deadline no healthy run comes near.
+struct Deadline {
+    std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    bool ahead() const { return std::chrono::steady_clock::now() < end; }
+};
+
 // Noisy rows so each decode takes a while; the last one, drawn on top, is plain green.
 void writeIncoming(sdltest::OffscreenStage& s, const std::string& prefix, std::vector<std::string>& files) {
     for (int i = 0; i < kIncomingImages; ++i) {
@@ -32,7 +39,7 @@ void writeIncoming(sdltest::OffscreenStage& s, const std::string& prefix, std::v
 // Runs the first frame, which waits for the first scene's images like any other, to its end.
 void showFirstScene(sdltest::OffscreenStage& s, std::unique_ptr<eng::Scene> scene) {
     s.stage().runWithScene(std::move(scene));
-    for (int call = 0; call < 2000; ++call) {
+    for (Deadline d; d.ahead();) {
         s.stage().runFrame(1.0f / 60);
         s.draw();
         if (!s.stage().isWaitingForImages()) return;
@@ -106,8 +113,7 @@ TEST(BackgroundDecoding, ATransitionsOutgoingSceneIsCapturedWhileTheIncomingImag
     std::vector<std::string> incoming;
     writeIncoming(s, "next_", incoming);
     s.stage().runWithScene(fullScreen({"old.png"}));
-    for (int call = 0; call < 2000 && (s.stage().frameCount() == 0 || s.stage().isWaitingForImages());
-         ++call) {
+    for (Deadline d; d.ahead() && (s.stage().frameCount() == 0 || s.stage().isWaitingForImages());) {
         s.stage().runFrame(1.0f / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -117,7 +123,7 @@ TEST(BackgroundDecoding, ATransitionsOutgoingSceneIsCapturedWhileTheIncomingImag
     s.stage().runFrame(1.0f / 60);
     ASSERT_TRUE(s.stage().isWaitingForImages()) << "eight large images decoded at once";
     EXPECT_TRUE(t->hasCapture()) << "the outgoing scene waits to be drawn in the transition's first frame";
-    for (int call = 0; call < 2000 && s.stage().runningScene() != t; ++call) {
+    for (Deadline d; d.ahead() && s.stage().runningScene() != t;) {
         s.stage().runFrame(1.0f / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -148,7 +154,7 @@ TEST(BackgroundDecoding, APopupOpenedWithinTheSceneShowsOnlyOnceItsImagesAreIn) 
     });
     const std::uint64_t opened = s.stage().frameCount() + 1;
     int held = 0;
-    for (int call = 0; call < 2000; ++call) {
+    for (Deadline d; d.ahead();) {
         s.stage().runFrame(1.0f / 60);
         s.draw();
         if (!s.stage().isWaitingForImages()) break;
@@ -169,7 +175,7 @@ TEST(BackgroundDecoding, APopupOpenedWithinTheSceneShowsOnlyOnceItsImagesAreIn) 
 void arrive(sdltest::OffscreenStage& s, std::unique_ptr<eng::Scene> scene) {
     eng::Scene* next = scene.get();
     s.stage().replaceScene(std::move(scene));
-    for (int call = 0; call < 2000 && s.stage().runningScene() != next; ++call) {
+    for (Deadline d; d.ahead() && s.stage().runningScene() != next;) {
         s.stage().runFrame(1.0f / 60);
         s.draw();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
