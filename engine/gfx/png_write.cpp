@@ -86,14 +86,16 @@ std::vector<std::uint8_t> encodePng(const RgbaPixels& image) {
     deflateInit(&z, 1);
     const std::size_t data = openChunk(out, "IDAT");
     out.reserve(out.size() + deflateBound(&z, uLong(image.height * (stride + 1))) + 12);
+    // The output grows a block at a time, not for each row: every growth fills its new bytes.
+    std::size_t written = out.size();
     auto deflateInto = [&](int flush) {
         do {
-            const std::size_t room = 64 * 1024, used = out.size();
-            out.resize(used + room);
-            z.next_out = out.data() + used;
-            z.avail_out = uInt(room);
+            constexpr std::size_t kBlock = 64 * 1024;
+            if (out.size() - written < kBlock / 4) out.resize(written + kBlock);
+            z.next_out = out.data() + written;
+            z.avail_out = uInt(out.size() - written);
             deflate(&z, flush);
-            out.resize(used + room - z.avail_out);
+            written = out.size() - z.avail_out;
         } while (z.avail_out == 0);
     };
     filtered[0] = 2;
@@ -107,6 +109,7 @@ std::vector<std::uint8_t> encodePng(const RgbaPixels& image) {
     }
     deflateInto(Z_FINISH);
     deflateEnd(&z);
+    out.resize(written);
     closeChunk(out, data);
     closeChunk(out, openChunk(out, "IEND"));
     return out;
