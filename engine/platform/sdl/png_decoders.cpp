@@ -67,7 +67,7 @@ SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImagePro
 }  // namespace
 
 SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header,
-                       ImageAlpha* alpha, PixelOrder opaqueOrder) {
+                       ImageAlpha* alpha, PixelOrder opaqueOrder, const SurfaceMaker& make) {
     if (alpha) *alpha = {};
     // The kind the header names is unfiltered into the surface as the check inflates it, so no copy of
     // the whole image data is kept besides the surface; other kinds go to the library.
@@ -76,7 +76,8 @@ SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& pro
     std::optional<RgbaRows> rows;
     if (pngRowsReadable(first)) {
         const Uint32 format = formatOf(first.colour == 2 ? opaqueOrder : PixelOrder::Rgba);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, int(first.width), int(first.height), 32, format);
+        surface = make ? make(int(first.width), int(first.height), format)
+                       : SDL_CreateRGBSurfaceWithFormat(0, int(first.width), int(first.height), 32, format);
         if (!surface) {
             problem = {"not readable", SDL_GetError()};
             return nullptr;

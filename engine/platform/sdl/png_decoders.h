@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,8 +26,13 @@ struct ImageAlpha {
     bool opaque = false;  // every pixel
     Rect opaqueInside;    // as Texture::opaqueInside
 };
+// make, when given, makes the surface the picture is decoded into (as SDL_CreateRGBSurfaceWithFormat
+// would, from the size and the layout): a surface over a texture's own pixels spares a copy. A kind of
+// PNG the library decodes comes in a surface of the library's.
+using SurfaceMaker = std::function<SDL_Surface*(int width, int height, std::uint32_t format)>;
 SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header,
-                       ImageAlpha* alpha = nullptr, PixelOrder opaqueOrder = PixelOrder::Rgba);
+                       ImageAlpha* alpha = nullptr, PixelOrder opaqueOrder = PixelOrder::Rgba,
+                       const SurfaceMaker& make = {});
 
 // A few threads that turn PNG files already read into surfaces, so a screen's images decode while the
 // previous screen still plays. The threads touch only the bytes and surfaces handed to them; making

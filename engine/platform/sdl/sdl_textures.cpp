@@ -47,15 +47,47 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, ImageProb
     return true;
 }
 
+std::shared_ptr<Texture> wrapImage(SDL_Texture* tex, const std::string& name, int w, int h) {
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return SdlRenderer::wrap(tex, name, w, h);
+}
+
 std::shared_ptr<Texture> fromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name) {
     if (!surface) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
     const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
     if (!tex) return nullptr;
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return SdlRenderer::wrap(tex, name, w, h);
+    return wrapImage(tex, name, w, h);
+}
+
+// A texture of the software renderer is a surface of its own, reached by locking it: the picture is
+// decoded straight into it instead of into a surface copied into it. Any other surface decodePng
+// returns (the library's, for a kind of PNG the asset build never writes) is copied as usual.
+std::shared_ptr<Texture> decodedIntoTexture(SDL_Renderer* renderer, const std::vector<std::uint8_t>& bytes,
+                                            const std::string& name, ImageProblem& problem, PngReport& header,
+                                            ImageAlpha& alpha) {
+    SDL_Texture* tex = nullptr;
+    void* pixels = nullptr;
+    auto intoTexture = [&](int w, int h, std::uint32_t format) -> SDL_Surface* {
+        tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        int pitch = 0;
+        if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0)
+            return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
+        if (tex) SDL_DestroyTexture(tex);
+        tex = nullptr;
+        return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    };
+    SDL_Surface* surface = decodePng(bytes, problem, header, &alpha, PixelOrder::Bgra, intoTexture);
+    if (!tex || !surface || surface->pixels != pixels) {
+        if (tex) SDL_DestroyTexture(tex);
+        return fromSurface(renderer, surface, name);
+    }
+    SDL_UnlockTexture(tex);
+    const int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    return wrapImage(tex, name, w, h);
 }
 
 }  // namespace
@@ -95,7 +127,10 @@ std::shared_ptr<Texture> SdlTextures::decodeNow(const std::string& name,
                                                 ImageProblem& problem) {
     PngReport header;
     ImageAlpha alpha;
-    auto texture = fromSurface(renderer_, decodePng(bytes, problem, header, &alpha, opaqueOrder_), name);
+    auto texture =
+        opaqueOrder_ == PixelOrder::Bgra
+            ? decodedIntoTexture(renderer_, bytes, name, problem, header, alpha)
+            : fromSurface(renderer_, decodePng(bytes, problem, header, &alpha, opaqueOrder_), name);
     if (!texture) return nullptr;
     placeImage(*texture, header);
     texture->opaque = alpha.opaque;
