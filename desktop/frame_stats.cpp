@@ -43,9 +43,37 @@ std::string ms(double seconds) {
     return text;
 }
 
+std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
+}
+
+ThreadCpu minus(const ThreadCpu& a, const ThreadCpu& b) {
+    return {a.frame - b.frame, a.decoders - b.decoders, a.sound - b.sound, a.other - b.other};
+}
+
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
 }  // namespace
 
-FrameStats::FrameStats() : start_(kProgramStart) {}
+FrameStats::FrameStats(CpuClock cpu) : cpuClock_(std::move(cpu)), start_(kProgramStart) {
+    runStart_ = cpuClock_();
+}
+
+void FrameStats::frameStarting() {
+    frameStart_ = cpuClock_();
+    starting_ = true;
+}
+
+// Called after the update and again after the draw: a frame left undrawn keeps its update's CPU.
+void FrameStats::closeFrameCpu() {
+    if (!starting_ || frames_.empty()) return;
+    frames_.back().timed = true;
+    frames_.back().cpu = minus(cpuClock_(), frameStart_);
+}
 
 int FrameStats::screenIndex() {
     if (screens_.empty() || screens_.back() != screen_) screens_.push_back(screen_);
@@ -60,24 +88,39 @@ void FrameStats::frameUpdated(double seconds) {
     uploadsPending_ = 0;
     f.screen = screenIndex();
     frames_.push_back(f);
+    closeFrameCpu();
 }
 
-void FrameStats::frameDrawn(double seconds, int drawCalls) {
+void FrameStats::frameDrawn(double seconds, int drawCalls, double presentSeconds) {
     if (frames_.empty()) frameUpdated(0);
     frames_.back().draw = seconds;
+    frames_.back().present = presentSeconds;
     frames_.back().drawCalls = drawCalls;
+    closeFrameCpu();
+    starting_ = false;
     if (firstDrawn_ < 0)
         firstDrawn_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
 void FrameStats::frameWaiting(bool waiting) {
     const auto now = std::chrono::steady_clock::now();
-    if (waiting && !waiting_ && !frames_.empty())
+    if (waiting && !waiting_ && !frames_.empty()) {
         waitStart_ = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                std::chrono::duration<double>(frames_.back().update));
-    else if (!waiting && waiting_)
-        waits_.push_back({std::chrono::duration<double>(now - waitStart_).count(), screenIndex()});
+        waitCpuStart_ = frameStart_;
+        waitTimed_ = frames_.back().timed;
+    } else if (!waiting && waiting_) {
+        Wait w;
+        w.seconds = std::chrono::duration<double>(now - waitStart_).count();
+        w.screen = screenIndex();
+        if (waitTimed_) {
+            w.timed = true;
+            w.cpu = minus(cpuClock_(), waitCpuStart_);
+        }
+        waits_.push_back(w);
+    }
     waiting_ = waiting && !frames_.empty();
+    if (!frames_.empty()) frames_.back().waiting = waiting;
 }
 
 void FrameStats::answerAwaited(double seconds) {
@@ -196,6 +239,100 @@ std::string FrameStats::framesOverBudget() const {
            (byScreen.empty() ? "" : " (" + byScreen + ")") + "\n";
 }
 
+// What made a frame late: the first of these that alone took it over the budget, in the order a
+// frame's work comes (its screen changing, then the threads beside it, then its own work).
+std::string FrameStats::cause(std::size_t i) const {
+    const Frame& f = frames_[i];
+    const double total = totalOf(i);
+    const std::string screen = screenOf(i);
+    if (f.waiting)
+        return "a call of a wait for images, the last picture up (the outgoing screen captured then)";
+    if (i == 0 || frames_[i - 1].screen != f.screen)
+        return startsWith(screen, "to ")
+                   ? "a transition's first frame (the screen built, the one left pictured)"
+                   : "a screen's first frame (arrived or built, the one before let go)";
+    if (f.timed) {
+        const std::pair<double, const char*> others[] = {
+            {f.cpu.decoders, "the image decoders' CPU"},
+            {f.cpu.sound, "the sound thread's CPU"},
+            {f.cpu.other, "other threads' CPU (GL driver, SDL)"}};
+        const auto most = std::max_element(std::begin(others), std::end(others));
+        if (total - most->first <= kBudget) return most->second;
+        const double beside = f.cpu.decoders + f.cpu.sound + f.cpu.other;
+        if (total - beside <= kBudget) return "other threads' CPU together";
+        // What is left of the frame's time was spent off the core.
+        if (f.cpu.frame + beside <= kBudget)
+            return "off the core (another program, or waiting for the X server)";
+    }
+    if (total - f.update <= kBudget) return f.uploads ? "the update, with texture uploads" : "the update";
+    if (f.draw >= 0 && f.present >= f.draw - f.present)
+        return "drawing: the present (GL driver, llvmpipe, swap)";
+    return "drawing: the scene's tree";
+}
+
+std::string FrameStats::causesOverBudget() const {
+    struct Cause {
+        std::string name;
+        int count = 0;
+        std::size_t worst = 0;
+        std::vector<std::pair<std::string, int>> screens;
+    };
+    std::vector<Cause> causes;
+    double update = 0, tree = 0, present = 0, offCore = 0;
+    ThreadCpu beside;
+    bool timed = false;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        if (totalOf(i) <= kBudget) continue;
+        const Frame& f = frames_[i];
+        update += f.update;
+        present += f.present;
+        tree += std::max(0.0, f.draw) - f.present;
+        if (f.timed) {
+            timed = true;
+            beside.decoders += f.cpu.decoders;
+            beside.sound += f.cpu.sound;
+            beside.other += f.cpu.other;
+            offCore += std::max(0.0, totalOf(i) - f.cpu.frame - f.cpu.decoders - f.cpu.sound - f.cpu.other);
+        }
+        const std::string name = cause(i), screen = screenOf(i);
+        auto c = std::find_if(causes.begin(), causes.end(), [&](const Cause& e) { return e.name == name; });
+        if (c == causes.end()) c = causes.insert(causes.end(), Cause{name, 0, i, {}});
+        ++c->count;
+        if (totalOf(i) > totalOf(c->worst)) c->worst = i;
+        auto s = std::find_if(c->screens.begin(), c->screens.end(),
+                              [&](const auto& e) { return e.first == screen; });
+        if (s == c->screens.end())
+            c->screens.emplace_back(screen, 1);
+        else
+            ++s->second;
+    }
+    if (causes.empty()) return "";
+    std::stable_sort(causes.begin(), causes.end(),
+                     [](const Cause& a, const Cause& b) { return a.count > b.count; });
+    std::string out = "  frames over 16.7 ms by cause:\n";
+    for (const Cause& c : causes) {
+        std::string screens;
+        for (const auto& [screen, count] : c.screens)
+            screens += (screens.empty() ? "" : ", ") + screen + " " + std::to_string(count);
+        out += "    " + c.name + ": " + std::to_string(c.count) + ", worst " + ms(totalOf(c.worst)) +
+               " (frame " + std::to_string(c.worst + 1) + ") (" + screens + ")\n";
+    }
+    out += "    their time: update " + secondsText(update) + ", the scene's tree " + secondsText(tree) +
+           ", the present " + secondsText(present);
+    if (timed)
+        out += "; beside them, image decoders " + secondsText(beside.decoders) + ", sound " +
+               secondsText(beside.sound) + ", other threads " + secondsText(beside.other) +
+               ", off the core " + secondsText(offCore);
+    return out + "\n";
+}
+
+// On one core a wait lasts as long as the work done in it: where that work was.
+std::string FrameStats::longestWaitCpu(const Wait& w) {
+    if (!w.timed) return "";
+    return "; CPU in it: the frame loop's " + ms(w.cpu.frame) + ", image decoders " + ms(w.cpu.decoders) +
+           ", sound " + ms(w.cpu.sound) + ", other " + ms(w.cpu.other);
+}
+
 std::string FrameStats::waitsFor() const {
     std::vector<double> waited;
     std::vector<std::size_t> waitAt;
@@ -207,7 +344,7 @@ std::string FrameStats::waitsFor() const {
     std::string out = "  waits for images, the last picture up: " + std::to_string(waits_.size());
     if (!waits_.empty())
         out += ", median " + ms(w.median) + ", longest " + ms(w.worst) + " (" +
-               screens_[std::size_t(waits_[w.worstAt].screen)] + ")";
+               screens_[std::size_t(waits_[w.worstAt].screen)] + longestWaitCpu(waits_[w.worstAt]) + ")";
     out += "\n";
     if (answers_ > 0)
         out += "  waits for a person's answer, counted in no frame: " + std::to_string(answers_) + ", " +
@@ -218,8 +355,12 @@ std::string FrameStats::waitsFor() const {
 std::string FrameStats::report() const {
     char memory[64];
     std::snprintf(memory, sizeof memory, "  peak memory: %.1f MB\n", peakMemoryMiB());
-    return frameTimes() + longestFrames() + framesOverBudget() + waitsFor() + memory +
-           (firstDrawn_ >= 0 ? "  first frame drawn " + ms(firstDrawn_) + " after the start\n" : "");
+    const ThreadCpu cpu = minus(cpuClock_(), runStart_);
+    const std::string threads = "  CPU by thread: the frame loop's " + secondsText(cpu.frame) +
+                                ", image decoders " + secondsText(cpu.decoders) + ", sound " +
+                                secondsText(cpu.sound) + ", other " + secondsText(cpu.other) + "\n";
+    return frameTimes() + longestFrames() + framesOverBudget() + causesOverBudget() + waitsFor() + threads +
+           memory + (firstDrawn_ >= 0 ? "  first frame drawn " + ms(firstDrawn_) + " after the start\n" : "");
 }
 
 double peakMemoryMiB() {

@@ -91,7 +91,8 @@ bool Session::open(bool headless) {
     openStore(headless);
     // The desktop draws itself (window every frame, headless only for screenshots).
     game_ = std::make_unique<eng::SdlStage>(
-        *renderer, eng::StageWiring{*audio_, *host_, *store_, deviceLanguage(options_)});
+        *renderer, eng::StageWiring{*audio_, *host_, *store_, deviceLanguage(options_), nullptr,
+                                    window_ ? renderer : nullptr});
     // In a window a screen's images decode while the one before it still plays, and a screen left lets
     // its images go; headless runs decode them as they are asked for, so a run and its trace are the
     // same every time, and keep those of the screens just left.
@@ -296,6 +297,10 @@ void Session::enterForeground() {
         stage().startAnimation();
 }
 
+void Session::frameStarting() {
+    if (stats_) stats_->frameStarting();
+}
+
 void Session::endOfFrame(double updateSeconds) {
     traceFile_.flush();
     if (stats_) {
@@ -328,10 +333,13 @@ void Session::drawInto(eng::SdlRenderer& r) {
     const auto start = std::chrono::steady_clock::now();
     r.beginFrame(kClear);
     if (eng::Scene* scene = stage().runningScene()) eng::drawTree(*scene, r);
+    const auto present = std::chrono::steady_clock::now();
     r.endFrame();
-    if (stats_)
-        stats_->frameDrawn(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                           r.drawCalls());
+    if (stats_) {
+        const auto end = std::chrono::steady_clock::now();
+        stats_->frameDrawn(std::chrono::duration<double>(end - start).count(), r.drawCalls(),
+                           std::chrono::duration<double>(end - present).count());
+    }
 }
 
 std::string Session::statsReport() const {

@@ -47,6 +47,8 @@ class Session {
 
     // Draws the running scene into the window (shown) or the off-screen surface.
     void draw();
+    // A window's frame is about to be updated: --stats then tells what each thread did in it.
+    void frameStarting();
     // Draws the running scene off-screen and saves it.
     bool shot(const std::string& file);
     // A picture of the window's canvas in the user's pictures folder, with the camera sound: its path,

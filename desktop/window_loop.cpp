@@ -55,6 +55,7 @@ int runWindow(Session& session) {
         const auto now = Clock::now();
         const double dt = std::min(kMaxDt, std::chrono::duration<double>(now - last).count());
         last = now;
+        session.frameStarting();
         stage.runFrame(float(dt));
         session.draw();
         if (stage.isWaitingForImages()) {
@@ -89,6 +90,7 @@ int playInWindow(Session& session, bool sayShotsSkipped, const WindowPlay& play)
             if (r.toggleFullscreen) window.toggleFullscreen();
             if (r.savePicture) session.savePicture();
             if (stage.view()) stage.view()->setFrameSize(window.size());
+            session.frameStarting();
             stage.runFrame(dt);
             session.draw();
             if (stage.isWaitingForImages()) {

@@ -42,6 +42,9 @@ class Renderer {
     virtual void popTarget() = 0;
     // Limits drawing to a canvas rectangle of the current target until called again; null: no limit.
     virtual void setClip(const Rect* canvasRect) = 0;
+    // Has what was drawn so far done now: a GL driver drawing in software would otherwise keep it for
+    // the next frame's picture, and off-screen work done ahead (a transition's capture) land there.
+    virtual void finishDrawing() {}
 };
 
 // Draws a node tree: each visible node's draw() under its transform and displayed opacity, children in

@@ -219,9 +219,12 @@ void Stage::runFrame(float dt) {
     const auto start = std::chrono::steady_clock::now();
     TextureSource& images = textures().source();
     if (waitingForImages_) {
-        // The frame that asked for the images is still open and the game's clock stands.
+        // The frame that asked for the images is still open and the game's clock stands. A call that
+        // put images on their textures does not also draw: on one core the uploads and the frame's
+        // drawing would add up to a late frame, so the frame ends in the call after it.
+        const std::size_t due = images.imagesDue();
         images.deliverImages(kImageUploadSeconds);
-        waitingForImages_ = images.imagesDue() > 0;
+        waitingForImages_ = images.imagesDue() > 0 || images.imagesDue() < due;
         if (waitingForImages_)
             endCall(start);
         else
@@ -251,10 +254,10 @@ void Stage::runFrame(float dt) {
 // while the incoming scene's images decode, rather than in the transition's first frame.
 void Stage::captureOutgoing() {
     auto* next = dynamic_cast<TransitionScene*>(pending_.get());
-    if (!next || next->hasCapture() || !services_.renderer || !running_ ||
-        dynamic_cast<TransitionScene*>(running_.get()))
+    Renderer* into = services_.renderer ? services_.renderer : services_.captures;
+    if (!next || next->hasCapture() || !into || !running_ || dynamic_cast<TransitionScene*>(running_.get()))
         return;
-    next->captureOutgoing(*running_, *services_.renderer);
+    next->captureOutgoing(*running_, *into);
 }
 
 void Stage::closeFrame(std::chrono::steady_clock::time_point start) {

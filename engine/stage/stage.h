@@ -29,7 +29,10 @@ struct Services {
     HostCalls* host = nullptr;
     KeyValueStore* store = nullptr;
     TextureCache* textures = nullptr;
-    Renderer* renderer = nullptr;       // null: frames only update, nothing is drawn
+    Renderer* renderer = nullptr;  // null: frames only update, nothing is drawn
+    // Where a transition's outgoing scene is drawn while the incoming one's images arrive, when the
+    // stage draws nothing itself (a window its owner draws); else the renderer.
+    Renderer* captures = nullptr;
     std::string deviceLanguage = "en";  // two-letter code
     // Images no node holds that stay decoded when a screen is replaced (the screens just left); the
     // older ones are let go and decoded again when they are next needed. A window, whose images decode
@@ -43,7 +46,9 @@ struct Services {
 // apply a pending scene replacement (the old scene is destroyed then); destroy removed nodes; draw.
 // Where images decode in the background (a window) and those the frame asked for are not all on their
 // textures, the frame stops before the replacement and stays open: the calls that follow only deliver
-// images (at most a few milliseconds each) until the last is in, then the frame ends as above. Nothing
+// images (at most a few milliseconds each) until the last is in, then the frame ends as above in the
+// call after (so no drawn frame also uploads, and the outgoing scene of a transition is drawn
+// off-screen in the first of them, not in the transition's first frame). Nothing
 // is drawn meanwhile, neither the frame that asked nor the calls after it: the last picture stays on
 // screen (the outgoing scene as it was, or the screen before its popup opened or its item went on),
 // since drawing the scene again would show nothing new, or sprites with holes. The game's clock,

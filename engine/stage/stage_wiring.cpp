@@ -9,6 +9,7 @@ Services servicesFor(const StageWiring& wiring, TextureCache& textures) {
     services.store = &wiring.store;
     services.textures = &textures;
     services.renderer = wiring.drawsInto;
+    services.captures = wiring.capturesInto;
     services.deviceLanguage = wiring.deviceLanguage;
     return services;
 }

@@ -21,6 +21,9 @@ struct StageWiring {
     // Where the stage draws each frame itself (the phone); null: its owner draws when it wants a
     // picture (a window every frame, headless only for screenshots).
     Renderer* drawsInto = nullptr;
+    // Where its owner draws, when the stage does not: a transition's outgoing scene is drawn into it
+    // off-screen while the incoming scene's images arrive, rather than in the transition's first frame.
+    Renderer* capturesInto = nullptr;
 };
 
 // The services of a stage wired to these and to its images.

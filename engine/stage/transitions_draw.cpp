@@ -56,6 +56,7 @@ void drawClipped(Scene* scene, Renderer& r, const Rect& clip, const AffineTransf
 void TransitionScene::captureOutgoing(Scene& outgoing, Renderer& r) {
     frozen_ = capture(&outgoing, r);
     frozenBy_ = &r;
+    r.finishDrawing();
 }
 
 // The outgoing scene is frozen, so it is drawn off-screen once and pasted; the incoming one runs and is

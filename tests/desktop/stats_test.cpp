@@ -83,6 +83,69 @@ TEST(QuilloraStats, TheTimeAMessageBoxWaitsForAnAnswerIsNoFramesTime) {
         EXPECT_NE(report.find(line), std::string::npos) << line << "missing:\n" << report;
 }
 
+// A window's frames over the budget are put down to what made them late: the frame's own drawing, the
+// threads beside it on the core, its screen changing, a wait for images.
+TEST(QuilloraStats, EachFrameOverTheBudgetIsPutDownToItsCause) {
+    desktop::ThreadCpu now;
+    desktop::FrameStats stats([&] { return now; });
+    // One frame: update and draw taking these (ms of wall time), while the threads used these CPU ms.
+    const auto frame = [&](double update, double draw, double present, desktop::ThreadCpu used) {
+        stats.frameStarting();
+        now.frame += used.frame / 1000;
+        now.decoders += used.decoders / 1000;
+        now.sound += used.sound / 1000;
+        now.other += used.other / 1000;
+        stats.frameUpdated(update / 1000);
+        stats.frameWaiting(false);
+        stats.frameDrawn(draw / 1000, 5, present / 1000);
+    };
+    stats.setScreen("HelloWorld");
+    frame(1, 9, 8, {10, 0, 0, 0});
+    frame(1, 20, 18, {21, 0, 0, 0});      // drawing: its present
+    frame(1, 18, 4, {19, 0, 0, 0});       // drawing: the tree
+    frame(1, 17, 15, {15, 3, 0, 0});      // 3 ms of decoding took it over
+    frame(1, 16.4, 15, {16.4, 0, 1, 0});  // the sound thread
+    frame(6, 12, 10, {18, 0, 0, 0});      // its update
+    stats.setScreen("to level_screen");
+    frame(3, 25, 23, {28, 0, 0, 0});  // the transition's first frame
+    frame(1, 9, 8, {10, 0, 0, 0});
+    frame(1, 17, 15, {9, 0, 0, 0});  // the core was elsewhere half of it
+    // A call that waits for the hub's images, with decoders and the frame loop sharing the core.
+    stats.frameStarting();
+    now.frame += 0.015;
+    now.decoders += 0.004;
+    stats.frameUpdated(0.019);
+    stats.frameWaiting(true);
+    now.decoders += 0.020;
+    stats.frameStarting();
+    now.frame += 0.002;
+    stats.frameUpdated(0.002);
+    stats.frameWaiting(false);
+    stats.frameDrawn(0.009, 5, 0.008);
+    const std::string report = stats.report();
+    for (
+        const char* line :
+        {"  frames over 16.7 ms by cause:\n",
+         "    drawing: the present (GL driver, llvmpipe, swap): 1, worst 21.00 ms (frame 2) (HelloWorld 1)\n",
+         "    drawing: the scene's tree: 1, worst 19.00 ms (frame 3) (HelloWorld 1)\n",
+         "    the image decoders' CPU: 1, worst 18.00 ms (frame 4) (HelloWorld 1)\n",
+         "    the sound thread's CPU: 1, worst 17.40 ms (frame 5) (HelloWorld 1)\n",
+         "    the update: 1, worst 18.00 ms (frame 6) (HelloWorld 1)\n",
+         "    a transition's first frame (the screen built, the one left pictured): 1, worst 28.00 ms (frame "
+         "7) "
+         "(to level_screen 1)\n",
+         "    off the core (another program, or waiting for the X server): 1, worst 18.00 ms (frame 9) (to "
+         "level_screen 1)\n",
+         "    a call of a wait for images, the last picture up (the outgoing screen captured then): 1, worst "
+         "19.00 ms (frame 10) (to level_screen 1)\n",
+         "    their time: update 0.03 s, the scene's tree 0.03 s, the present 0.10 s; beside them, image "
+         "decoders 0.01 s, sound 0.00 s, other threads 0.00 s, off the core 0.01 s\n",
+         "  frames over 16.7 ms: 8 (HelloWorld 5, to level_screen 3)\n",
+         "CPU in it: the frame loop's 17.00 ms, image decoders 24.00 ms, sound 0.00 ms, other 0.00 ms)\n",
+         "  CPU by thread: the frame loop's 0.16 s, image decoders 0.03 s, sound 0.00 s, other 0.00 s\n"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "missing:\n" << report;
+}
+
 TEST(TraceFile, LinesWaitForTheFlushAndACrashStillWritesThem) {
     TempDir dir;
     const std::string file = (dir / "t.jsonl").string();

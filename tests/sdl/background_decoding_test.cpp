@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/scene.h"
@@ -105,32 +107,83 @@ TEST(BackgroundDecoding, TheOutgoingSceneShowsUntilTheIncomingImagesAreAllUpload
 }
 
 // The outgoing scene stands still while the incoming one's images decode: it is drawn off-screen then,
-// and the transition's first frame only pastes it.
+// and the transition's first frame only pastes it. So it is where the stage draws its own frames (a
+// phone) and where its owner draws them (the desktop's window, which hands it the renderer for this).
 TEST(BackgroundDecoding, ATransitionsOutgoingSceneIsCapturedWhileTheIncomingImagesArrive) {
-    sdltest::OffscreenStage s(true);
+    for (const bool stageDraws : {true, false}) {
+        SCOPED_TRACE(stageDraws ? "the stage draws" : "its owner draws");
+        sdltest::OffscreenStage s(stageDraws, !stageDraws);
+        s.source().decodeInBackground(2);
+        s.writePng("old.png", 768, 1024, [](int, int) { return kRed; });
+        std::vector<std::string> incoming;
+        writeIncoming(s, "next_", incoming);
+        s.stage().runWithScene(fullScreen({"old.png"}));
+        for (Deadline d; d.ahead() && (s.stage().frameCount() == 0 || s.stage().isWaitingForImages());) {
+            s.stage().runFrame(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        auto transition = eng::moveInLeft(1.0f, fullScreen(incoming));
+        eng::TransitionScene* t = transition.get();
+        s.stage().replaceScene(std::move(transition));
+        s.stage().runFrame(1.0f / 60);
+        ASSERT_TRUE(s.stage().isWaitingForImages()) << "eight large images decoded at once";
+        EXPECT_TRUE(t->hasCapture())
+            << "the outgoing scene waits to be drawn in the transition's first frame";
+        for (Deadline d; d.ahead() && s.stage().runningScene() != t;) {
+            s.stage().runFrame(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(s.stage().runningScene(), t);
+        if (!stageDraws) s.draw();
+        // The first frame: the incoming scene has barely moved in from the left, the captured one shows.
+        EXPECT_TRUE(sdltest::near(s.at({700, 512}), kRed)) << sdltest::str(s.at({700, 512}));
+        EXPECT_TRUE(s.warnings().empty());
+    }
+}
+
+// The call that puts the last images on their textures does not also draw the frame: on one core the
+// uploads and the drawing would add up to a late frame. The frame ends in the call after.
+TEST(BackgroundDecoding, NoCallThatUploadsImagesAlsoEndsTheFrame) {
+    sdltest::OffscreenStage s;
     s.source().decodeInBackground(2);
     s.writePng("old.png", 768, 1024, [](int, int) { return kRed; });
     std::vector<std::string> incoming;
     writeIncoming(s, "next_", incoming);
-    s.stage().runWithScene(fullScreen({"old.png"}));
-    for (Deadline d; d.ahead() && (s.stage().frameCount() == 0 || s.stage().isWaitingForImages());) {
+    showFirstScene(s, fullScreen({"old.png"}));
+    s.source().takeUploads();
+    auto next = fullScreen(incoming);
+    eng::Scene* nextScene = next.get();
+    s.stage().replaceScene(std::move(next));
+    int uploaded = 0;
+    for (Deadline d; d.ahead() && s.stage().runningScene() != nextScene;) {
         s.stage().runFrame(1.0f / 60);
+        const int uploads = s.source().takeUploads();
+        uploaded += uploads;
+        if (uploads > 0) {
+            EXPECT_TRUE(s.stage().isWaitingForImages()) << "a call uploaded " << uploads << " and drew";
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    auto transition = eng::moveInLeft(1.0f, fullScreen(incoming));
-    eng::TransitionScene* t = transition.get();
-    s.stage().replaceScene(std::move(transition));
-    s.stage().runFrame(1.0f / 60);
-    ASSERT_TRUE(s.stage().isWaitingForImages()) << "eight large images decoded at once";
-    EXPECT_TRUE(t->hasCapture()) << "the outgoing scene waits to be drawn in the transition's first frame";
-    for (Deadline d; d.ahead() && s.stage().runningScene() != t;) {
-        s.stage().runFrame(1.0f / 60);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_EQ(s.stage().runningScene(), t);
-    // The first frame: the incoming scene has barely moved in from the left, the captured one shows.
-    EXPECT_TRUE(sdltest::near(s.at({700, 512}), kRed)) << sdltest::str(s.at({700, 512}));
-    EXPECT_TRUE(s.warnings().empty());
+    ASSERT_EQ(s.stage().runningScene(), nextScene);
+    EXPECT_EQ(uploaded, kIncomingImages);
+}
+
+// The decoders are named, so that --stats and a profile tell their time from the frame loop's.
+TEST(BackgroundDecoding, TheDecoderThreadsAreNamed) {
+    sdltest::OffscreenStage s;
+    s.source().decodeInBackground(2);
+    const auto named = [] {
+        int count = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            count += name == "png decoder";
+        }
+        return count;
+    };
+    for (Deadline d; d.ahead() && named() < 2;) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(named(), 2);
 }
 
 TEST(BackgroundDecoding, APopupOpenedWithinTheSceneShowsOnlyOnceItsImagesAreIn) {

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-OffscreenStage::OffscreenStage(bool stageDraws) {
+OffscreenStage::OffscreenStage(bool stageDraws, bool stageCaptures) {
     assets_ = fs::temp_directory_path() / ("quillora-sdl-" + std::to_string(std::random_device{}()));
     fs::create_directories(assets_);
     eng::Assets::setRoot(assets_.string());
@@ -30,7 +30,8 @@ OffscreenStage::OffscreenStage(bool stageDraws) {
     store_ = eng::KeyValueStore::inMemory();
     game_ = std::make_unique<eng::SdlStage>(
         offscreen_->renderer(),
-        eng::StageWiring{audio_, host_, *store_, "en", stageDraws ? &offscreen_->renderer() : nullptr});
+        eng::StageWiring{audio_, host_, *store_, "en", stageDraws ? &offscreen_->renderer() : nullptr,
+                         stageCaptures ? &offscreen_->renderer() : nullptr});
 }
 
 OffscreenStage::~OffscreenStage() {

@@ -27,7 +27,9 @@ using PixelFn = std::function<eng::Color4B(int x, int y)>;
 class OffscreenStage {
   public:
     // stageDraws: the stage draws each frame itself, as a window's does (draw() is then not needed).
-    explicit OffscreenStage(bool stageDraws = false);
+    // stageCaptures: its owner draws, as the desktop's window does, and the stage draws into the
+    // renderer only a transition's outgoing scene while the incoming one's images arrive.
+    explicit OffscreenStage(bool stageDraws = false, bool stageCaptures = false);
     ~OffscreenStage();
 
     eng::Stage& stage() { return game_->stage(); }

@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -140,6 +144,10 @@ std::vector<PngDecoders::Decoded> PngDecoders::take(bool wait) {
 }
 
 void PngDecoders::work() {
+#if defined(__linux__)
+    // Named, so a profile and the desktop's --stats tell their time from the frame loop's.
+    pthread_setname_np(pthread_self(), "png decoder");
+#endif
     for (;;) {
         Job job;
         {

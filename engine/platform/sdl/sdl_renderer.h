@@ -46,6 +46,8 @@ class SdlRenderer : public Renderer {
     void fillRect(Size size, const AffineTransform& transform, Color4B color) override;
     void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                        BlendMode blend) override;
+    // Runs SDL's queue and flushes the GL context (sdl_renderer_finish.cpp).
+    void finishDrawing() override;
     // A target of the same size that nobody holds any more is handed out again.
     std::shared_ptr<Texture> createTarget(int width, int height) override;
     // The target starts cleared to transparent on each push.
