@@ -2,8 +2,8 @@
 // through the engine beside the plain-SDL floor drawing the same quads (all quads of a texture in one
 // SDL_RenderGeometry call), on the software surface and on OpenGL (SDL's offscreen video driver; the
 // sprites stand still, so there engine_ms is the kept picture's copy and whole_ratio the drawing's);
-// 1,000 live particles; a frame half-way through a transition; and a headless minute of the game with
-// no screenshot.
+// 1,000 live particles; a frame half-way through a transition, and a transition's first frame with its
+// outgoing scene captured in it or ahead; and a headless minute of the game with no screenshot.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -146,6 +146,58 @@ void BM_TransitionFrame_OpenGL(benchmark::State& s) {
 }
 BENCHMARK(BM_TransitionFrame_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransitionFrame_OpenGL)->Unit(benchmark::kMillisecond);
+
+// A transition's first frame, with its outgoing scene drawn off-screen in that frame
+// (first_frame_capturing_ms) and with it captured ahead (first_frame_captured_ahead_ms), as a window
+// does while the incoming scene's images arrive (capture_ms: that capture, the GL driver's work
+// included); ratio is ahead over capturing. Each round starts from a plain screen shown.
+void transitionFirstFrame(benchmark::State& state, bool gl) {
+    eng::SdlSystem sdl;
+    Target target(gl);
+    if (!bench::usable(target, state)) return;
+    World world(*target.renderer, assetDir().string());
+    const auto show = [&](std::unique_ptr<eng::Scene> scene) {
+        world.stage().replaceScene(std::move(scene));
+        world.stage().runFrame(kDt);
+        world.draw(target);
+    };
+    world.stage().runWithScene(screenLike({200, 120, 160, 255}));
+    world.stage().runFrame(kDt);
+    world.draw(target);
+    double capturing = 0, ahead = 0, capture = 0;
+    for (auto _ : state) {
+        for (const bool captureAhead : {false, true}) {
+            world.stage().replaceScene(eng::moveInLeft(1.0f, screenLike({120, 160, 220, 255})));
+            world.stage().runFrame(kDt);
+            auto* t = dynamic_cast<eng::TransitionScene*>(world.stage().runningScene());
+            if (!t || !t->outgoing()) {
+                state.SkipWithError("no transition runs");
+                return;
+            }
+            if (captureAhead)
+                capture += bench::timed([&] {
+                    t->captureOutgoing(*t->outgoing(), *target.renderer);
+                    target.finish();
+                });
+            (captureAhead ? ahead : capturing) += bench::timed([&] { world.draw(target); });
+            show(screenLike({200, 120, 160, 255}));
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["first_frame_capturing_ms"] = capturing / n * 1000;
+    state.counters["first_frame_captured_ahead_ms"] = ahead / n * 1000;
+    state.counters["capture_ms"] = capture / n * 1000;
+    state.counters["ratio"] = capturing > 0 ? ahead / capturing : 0;
+}
+
+void BM_TransitionFirstFrame_Software(benchmark::State& s) {
+    transitionFirstFrame(s, false);
+}
+void BM_TransitionFirstFrame_OpenGL(benchmark::State& s) {
+    transitionFirstFrame(s, true);
+}
+BENCHMARK(BM_TransitionFirstFrame_Software)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransitionFirstFrame_OpenGL)->Unit(benchmark::kMillisecond);
 
 eng::ParticleConfig thousand() {
     eng::ParticleConfig c;
