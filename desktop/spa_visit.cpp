@@ -103,11 +103,26 @@ std::string screenOf(const std::string& shot) {
     return "spa";
 }
 
+// A coordinate as "%.2f" writes it, without printf's cost over the thousands of moves the visit is made
+// of (built whole at every start): a float's hundredfold is exact in a double, so rounding it to the
+// nearest, ties to even as printf does, gives printf's two decimals.
+void coordinate(std::string& out, float value) {
+    const auto hundredths =
+        static_cast<long long>(std::fabs(std::nearbyint(static_cast<double>(value) * 100)));
+    if (std::signbit(value)) out += '-';
+    out += std::to_string(hundredths / 100);
+    out += '.';
+    out += static_cast<char>('0' + hundredths / 10 % 10);
+    out += static_cast<char>('0' + hundredths % 10);
+}
+
 void line(std::string& out, const char* verb, Point p) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s %.2f %.2f\n", verb, static_cast<double>(p.x),
-                  static_cast<double>(p.y));
-    out += text;
+    out += verb;
+    out += ' ';
+    coordinate(out, p.x);
+    out += ' ';
+    coordinate(out, p.y);
+    out += '\n';
 }
 
 void wait(std::string& out, double seconds) {
