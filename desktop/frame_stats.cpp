@@ -354,7 +354,7 @@ std::string FrameStats::waitsFor() const {
 
 std::string FrameStats::report() const {
     char memory[64];
-    std::snprintf(memory, sizeof memory, "  peak memory: %.1f MB\n", peakMemoryMiB());
+    std::snprintf(memory, sizeof memory, "  peak memory: %.1f MiB\n", peakMemoryMiB());
     const ThreadCpu cpu = minus(cpuClock_(), runStart_);
     const std::string threads = "  CPU by thread: the frame loop's " + secondsText(cpu.frame) +
                                 ", image decoders " + secondsText(cpu.decoders) + ", sound " +

@@ -26,13 +26,16 @@ TEST(QuilloraStats, ARunEndsAfterItsFramesAndReportsTimesCallsUploadsAndMemory) 
     EXPECT_EQ(r.exitCode, 0) << r.err;
     // 2 s of waiting is 120 frames; the screenshot is drawn once; the limit is not reached.
     EXPECT_NE(r.err.find("quillora stats: 120 frames, 1 drawn"), std::string::npos) << r.err;
-    for (const char* part :
-         {"update, every frame: median ", "draw, 1 drawn frame: median ",
-          "update + draw, every frame: median ", "99th percentile ", "texture uploads per frame",
-          "draw calls per drawn frame", "peak memory: ", "first frame drawn ",
-          // Headless, images decode as they are asked for: no frame ever waits.
-          "waits for images, the last picture up: 0\n"})
+    for (const char* part : {"update, every frame: median ", "draw, 1 drawn frame: median ",
+                             "update + draw, every frame: median ", "99th percentile ",
+                             "texture uploads per frame", "draw calls per drawn frame", "first frame drawn ",
+                             // Headless, images decode as they are asked for: no frame ever waits.
+                             "waits for images, the last picture up: 0\n"})
         EXPECT_NE(r.err.find(part), std::string::npos) << part << " missing:\n" << r.err;
+    // The peak is counted in mebibytes, as the notes' figures are.
+    std::smatch peak;
+    ASSERT_TRUE(std::regex_search(r.err, peak, std::regex(R"(peak memory: ([0-9.]+) MiB\n)"))) << r.err;
+    EXPECT_GT(std::stod(peak[1]), 5.0) << r.err;
     // The worst frame names its screen: the menu was built before the first frame, so it is the menu.
     std::smatch update, total;
     ASSERT_TRUE(std::regex_search(
