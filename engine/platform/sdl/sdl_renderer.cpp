@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -34,14 +35,17 @@ bool isUpright(const AffineTransform& t) {
 }
 
 // A kept picture blends once into 8 bits a channel and is then copied: on a window of fewer bits
-// each draw would have rounded its own blend, and the pixels would not be a full redraw's.
-bool eightBitsAChannel(const SDL_RendererInfo& info) {
-    if (SDL_strncmp(info.name, "opengl", 6) != 0) return true;
-    int r = 0, g = 0, b = 0;
-    if (SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &r) != 0 || SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &g) != 0 ||
-        SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &b) != 0)
-        return false;
-    return r >= 8 && g >= 8 && b >= 8;
+// each draw would have rounded its own blend, and the pixels would not be a full redraw's. (Asked of
+// the window's pixel format: SDL's OpenGL attribute query is not safe in a WebGL page.)
+bool eightBitsAChannel(SDL_Renderer* renderer) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_UNKNOWN);
+    int bits = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (format == SDL_PIXELFORMAT_UNKNOWN || !SDL_PixelFormatEnumToMasks(format, &bits, &r, &g, &b, &a))
+        return true;
+    auto atLeast8 = [](Uint32 mask) { return std::popcount(mask) >= 8; };
+    return atLeast8(r) && atLeast8(g) && atLeast8(b);
 }
 
 }  // namespace
@@ -51,12 +55,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size canvas) : renderer_(render
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     readTargetSize();
-    setKeepsPicture(!software_ && info.name && eightBitsAChannel(info));
+    setKeepsPicture(!software_ && eightBitsAChannel(renderer_));
 }
 
 void SdlRenderer::setKeepsPicture(bool on) {
-    // The software renderer copies and fills outside the batches, and clipped it scales from other
-    // texels: it draws each frame whole.
+    // The software renderer copies and fills outside the batches, and a scaled copy clipped there may
+    // take other texels than unclipped: it draws each frame whole.
     if (on && !software_) {
         if (!picture_) picture_ = std::make_unique<RetainedPicture>(renderer_);
     } else {
@@ -657,6 +661,9 @@ std::shared_ptr<Texture> SdlRenderer::createTarget(int width, int height) {
 void SdlRenderer::pushTarget(const std::shared_ptr<Texture>& target) {
     if (!target || !sdlTexture(*target)) return;
     flush();
+    // The target's pixels change: a kept picture that shows it (a capture drawn ahead, between frames,
+    // into a target handed out again) is out of date.
+    if (picture_) picture_->forget();
     // What a target holds is drawn now: the frame so far goes on the window before it.
     if (listing_) {
         listing_ = false;

@@ -67,9 +67,10 @@ struct Picture {
     std::size_t clipFrom = 0;
     // A handful of untextured and textured triangles (particles) around this point.
     float particlesX = 300, particlesY = 300;
-    // The first sprite is drawn into a target (captured: in this frame) and the target pasted under the
-    // others, as a transition pastes the scene it captured.
-    bool pasted = false, captured = false;
+    // The first sprite is drawn into a target (captured: in this frame; ahead: before it, outside any
+    // frame, as a transition captures its outgoing scene while the incoming one's images arrive) and
+    // the target pasted under the others, as a transition pastes the scene it captured.
+    bool pasted = false, captured = false, capturedAhead = false;
 };
 
 class Frames {
@@ -135,18 +136,21 @@ class Frames {
         if (p.clip) r.setClip(nullptr);
     }
 
+    void capture(SdlRenderer& r, const Picture& p) {
+        r.pushTarget(target_);
+        Picture first;
+        first.sprites = {p.sprites[0]};
+        drawSprites(r, first, 0);
+        r.popTarget();
+    }
+
     std::vector<std::uint32_t> draw(SdlRenderer& r, const Picture& p) {
+        if (p.pasted && !target_) target_ = r.createTarget(768, 1024);
+        if (p.pasted && p.capturedAhead) capture(r, p);
         r.beginFrame(p.clear);
         std::size_t from = 0;
         if (p.pasted && !p.sprites.empty()) {
-            if (!target_) target_ = r.createTarget(768, 1024);
-            if (p.captured) {
-                r.pushTarget(target_);
-                Picture first;
-                first.sprites = {p.sprites[0]};
-                drawSprites(r, first, 0);
-                r.popTarget();
-            }
+            if (p.captured) capture(r, p);
             r.drawTexture(*target_, Rect(0, 0, 768, 1024), {768, 1024}, AffineTransform::identity(),
                           {255, 255, 255, 255}, BlendMode::Normal);
             from = 1;
@@ -273,6 +277,13 @@ TEST(RetainedPicture, EachFrameEqualsAFullRedrawAsSpritesMoveComeGoAndChange) {
              p.sprites[3].x += 5;
          }},
         {"a sprite moved after the target", false, [&] { p.sprites[3].y += 5; }},
+        {"the target pasted as it was", true, [] {}},
+        {"the target drawn again outside the frame, then pasted", false,
+         [&] {
+             p.capturedAhead = true;
+             p.sprites[0].tint = {200, 255, 255, 255};
+         }},
+        {"the target pasted as it was again", true, [&] { p.capturedAhead = false; }},
         {"a sprite leaving the canvas", true, [&] { p.sprites[3].x = 760; }},
     };
     for (const Step& step : steps) {
