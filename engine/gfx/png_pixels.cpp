@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace eng {
 
@@ -48,7 +49,8 @@ bool pngRowsReadable(const PngReport& report) {
            (report.colour == 2 || report.colour == 6) && !report.transparency;
 }
 
-RgbaRows::RgbaRows(const PngReport& header, std::uint8_t* out, std::size_t pitch, PixelOrder opaqueOrder)
+RgbaRows::RgbaRows(const PngReport& header, std::uint8_t* out, std::size_t pitch, PixelOrder opaqueOrder,
+                   PixelOrder alphaOrder)
     : out_(out),
       pitch_(pitch),
       width_(header.width),
@@ -56,6 +58,7 @@ RgbaRows::RgbaRows(const PngReport& header, std::uint8_t* out, std::size_t pitch
       channels_(std::size_t(channelsOf(header.colour))),
       red_(opaqueOrder == PixelOrder::Rgba ? 0 : 2),
       blue_(opaqueOrder == PixelOrder::Rgba ? 2 : 0),
+      swapAlpha_(alphaOrder == PixelOrder::Bgra),
       line_(width_ * channels_),
       prior_(width_ * channels_, 0),
       opaqueAbove_(width_, 0) {
@@ -87,8 +90,10 @@ void RgbaRows::row(const std::uint8_t* filtered, std::size_t bytes) {
     if (channels_ == 4) {
         // Unfiltered where it goes: the row above is the surface's.
         std::memcpy(out, filtered + 1, stride);
-        unfilter(filtered[0], out, y_ == 0 ? prior_.data() : out - pitch_, stride, channels_);
+        unfilter(filtered[0], out, y_ == 0 || swapAlpha_ ? prior_.data() : out - pitch_, stride, channels_);
+        if (swapAlpha_) std::memcpy(prior_.data(), out, stride);
         for (std::size_t x = 0; x < width_; ++x) {
+            if (swapAlpha_) std::swap(out[4 * x], out[4 * x + 2]);
             const std::uint8_t a = out[4 * x + 3];
             alpha_ &= a;
             opaqueAbove_[x] = a == 255 ? opaqueAbove_[x] + 1 : 0;

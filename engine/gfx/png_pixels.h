@@ -19,12 +19,12 @@ bool pngRowsReadable(const PngReport& report);
 enum class PixelOrder { Rgba, Bgra };
 
 // Unfilters the rows checkPng inflates into straight RGBA, four bytes a pixel (an image without an alpha
-// channel in opaqueOrder, its alpha 255): row y at out + y · pitch, as they come. Rows beyond the
-// header's height are ignored.
+// channel in opaqueOrder, its alpha 255; one with alpha in alphaOrder): row y at out + y · pitch, as
+// they come. Rows beyond the header's height are ignored.
 class RgbaRows : public PngRowSink {
   public:
     RgbaRows(const PngReport& header, std::uint8_t* out, std::size_t pitch,
-             PixelOrder opaqueOrder = PixelOrder::Rgba);
+             PixelOrder opaqueOrder = PixelOrder::Rgba, PixelOrder alphaOrder = PixelOrder::Rgba);
     void row(const std::uint8_t* filtered, std::size_t bytes) override;
     // Every row of the header's height came.
     bool complete() const { return y_ == height_; }
@@ -38,6 +38,9 @@ class RgbaRows : public PngRowSink {
     std::size_t pitch_, width_, height_, channels_;
     // Where red and blue go in an output pixel of an image without alpha.
     std::size_t red_, blue_;
+    // Red and blue of an image with alpha are swapped once a row is unfiltered; the next row is
+    // unfiltered against the row as it was (kept in prior_).
+    bool swapAlpha_;
     std::size_t y_ = 0;
     std::uint8_t alpha_ = 255;
     std::vector<std::uint8_t> line_, prior_;

@@ -265,11 +265,13 @@ Bytes rows(SDL_Surface* surface) {
 }
 
 // Decoded as the game decodes it (the check's rows unfiltered, or the library for other kinds), an
-// image without alpha laid out in the given order, read back as 8-bit RGBA; empty when it fails.
-Bytes ourPixels(const Bytes& png, eng::PixelOrder opaqueOrder = eng::PixelOrder::Rgba) {
+// image without alpha laid out in opaqueOrder, one with alpha in alphaOrder, read back as 8-bit RGBA;
+// empty when it fails.
+Bytes ourPixels(const Bytes& png, eng::PixelOrder opaqueOrder = eng::PixelOrder::Rgba,
+                eng::PixelOrder alphaOrder = eng::PixelOrder::Rgba) {
     eng::ImageProblem problem;
     eng::PngReport header;
-    SDL_Surface* surface = eng::decodePng(png, problem, header, nullptr, opaqueOrder);
+    SDL_Surface* surface = eng::decodePng(png, problem, header, nullptr, opaqueOrder, {}, alphaOrder);
     if (!surface) return {};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
@@ -327,6 +329,8 @@ TEST(PngCheck, GoodImagesOfEveryKindDecodeToTheirOriginalPixels) {
                 EXPECT_EQ(ourPixels(png), original) << "the check's own rows, unfiltered";
                 EXPECT_EQ(ourPixels(png, eng::PixelOrder::Bgra), original)
                     << "an opaque one laid out as the software renderer's surface";
+                EXPECT_EQ(ourPixels(png, eng::PixelOrder::Bgra, eng::PixelOrder::Bgra), original)
+                    << "every one laid out blue first, as for OpenGL";
             }
 }
 
@@ -340,6 +344,8 @@ TEST(PngCheck, EveryImageTheGameShipsPassesAndDecodesAsTheLibraryDecodesIt) {
         const Bytes library = decodePixels(png);
         EXPECT_EQ(ourPixels(png), library) << entry.path();
         EXPECT_EQ(ourPixels(png, eng::PixelOrder::Bgra), library) << entry.path() << " laid out for software";
+        EXPECT_EQ(ourPixels(png, eng::PixelOrder::Bgra, eng::PixelOrder::Bgra), library)
+            << entry.path() << " laid out for OpenGL";
         // The backgrounds have no alpha: they come out in the software surface's own layout.
         eng::ImageProblem problem;
         eng::PngReport header;

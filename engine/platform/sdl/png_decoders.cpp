@@ -31,18 +31,21 @@ Uint32 formatOf(PixelOrder order) {
 
 // Opaque images (three bytes a pixel, the backgrounds) are widened to a four-byte layout every
 // renderer takes as it is. Otherwise the texture's creation converts them on the frame loop's thread,
-// which for a whole screen costs three times its upload; here it is done by whoever decodes.
-SDL_Surface* withAlpha(SDL_Surface* surface, PixelOrder opaqueOrder) {
+// which for a whole screen costs three times its upload; here it is done by whoever decodes. Images
+// with alpha or a palette are kept as the library gives them, unless they are wanted blue first.
+SDL_Surface* withAlpha(SDL_Surface* surface, PixelOrder opaqueOrder, PixelOrder alphaOrder) {
     const Uint32 format = surface->format->format;
-    if (SDL_ISPIXELFORMAT_ALPHA(format) || SDL_ISPIXELFORMAT_INDEXED(format)) return surface;
-    SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, formatOf(opaqueOrder), 0);
+    const bool alpha = SDL_ISPIXELFORMAT_ALPHA(format) || SDL_ISPIXELFORMAT_INDEXED(format);
+    const Uint32 wanted = formatOf(alpha ? alphaOrder : opaqueOrder);
+    if (format == wanted || (alpha && alphaOrder == PixelOrder::Rgba)) return surface;
+    SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, wanted, 0);
     if (!wide) return surface;
     SDL_FreeSurface(surface);
     return wide;
 }
 
 SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImageProblem& problem,
-                            PixelOrder opaqueOrder) {
+                            PixelOrder opaqueOrder, PixelOrder alphaOrder) {
     std::string missing;
     const LibraryPngDecoder decode = libraryPngDecoder(missing);
     if (!decode) {
@@ -65,13 +68,14 @@ SDL_Surface* throughLibrary(const std::vector<std::uint8_t>& decodable, ImagePro
         problem = {"broken", std::string("the decoder refused it: ") + SDL_GetError()};
         return nullptr;
     }
-    return withAlpha(surface, opaqueOrder);
+    return withAlpha(surface, opaqueOrder, alphaOrder);
 }
 
 }  // namespace
 
 SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header,
-                       ImageAlpha* alpha, PixelOrder opaqueOrder, const SurfaceMaker& make) {
+                       ImageAlpha* alpha, PixelOrder opaqueOrder, const SurfaceMaker& make,
+                       PixelOrder alphaOrder) {
     if (alpha) *alpha = {};
     // The kind the header names is unfiltered into the surface as the check inflates it, so no copy of
     // the whole image data is kept besides the surface; other kinds go to the library.
@@ -79,7 +83,7 @@ SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& pro
     SDL_Surface* surface = nullptr;
     std::optional<RgbaRows> rows;
     if (pngRowsReadable(first)) {
-        const Uint32 format = formatOf(first.colour == 2 ? opaqueOrder : PixelOrder::Rgba);
+        const Uint32 format = formatOf(first.colour == 2 ? opaqueOrder : alphaOrder);
         surface = make ? make(int(first.width), int(first.height), format)
                        : SDL_CreateRGBSurfaceWithFormat(0, int(first.width), int(first.height), 32, format);
         if (!surface) {
@@ -87,7 +91,7 @@ SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& pro
             return nullptr;
         }
         rows.emplace(first, static_cast<std::uint8_t*>(surface->pixels), std::size_t(surface->pitch),
-                     opaqueOrder);
+                     opaqueOrder, alphaOrder);
     }
     std::vector<std::uint8_t> decodable;
     header = checkPng(bytes, &decodable, rows ? &*rows : nullptr);
@@ -110,10 +114,11 @@ SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& pro
         return surface;
     }
     SDL_FreeSurface(surface);
-    return throughLibrary(decodable, problem, opaqueOrder);
+    return throughLibrary(decodable, problem, opaqueOrder, alphaOrder);
 }
 
-PngDecoders::PngDecoders(int threads, PixelOrder opaqueOrder) : opaqueOrder_(opaqueOrder) {
+PngDecoders::PngDecoders(int threads, PixelOrder opaqueOrder, PixelOrder alphaOrder)
+    : opaqueOrder_(opaqueOrder), alphaOrder_(alphaOrder) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -159,7 +164,8 @@ void PngDecoders::work() {
         }
         Decoded done;
         done.id = job.id;
-        done.surface = decodePng(job.bytes, done.problem, done.header, &done.alpha, opaqueOrder_);
+        done.surface =
+            decodePng(job.bytes, done.problem, done.header, &done.alpha, opaqueOrder_, {}, alphaOrder_);
         {
             std::lock_guard lock(mutex_);
             decoded_.push_back(std::move(done));

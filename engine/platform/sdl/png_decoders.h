@@ -21,7 +21,8 @@ namespace eng {
 // through SDL2_image's decoder. Null when refused, with problem saying why; header gets the check's
 // report (where the stored pixels sit in the image). Touches no renderer, so any thread may call it.
 // alpha, when given, gets what is known of where the image is fully opaque. Images without an alpha
-// channel or a palette are laid out in opaqueOrder, the others as RGBA.
+// channel or a palette are laid out in opaqueOrder, the others in alphaOrder (those the library
+// decodes as it gives them while alphaOrder is RGBA).
 struct ImageAlpha {
     bool opaque = false;  // every pixel
     Rect opaqueInside;    // as Texture::opaqueInside
@@ -32,7 +33,7 @@ struct ImageAlpha {
 using SurfaceMaker = std::function<SDL_Surface*(int width, int height, std::uint32_t format)>;
 SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& problem, PngReport& header,
                        ImageAlpha* alpha = nullptr, PixelOrder opaqueOrder = PixelOrder::Rgba,
-                       const SurfaceMaker& make = {});
+                       const SurfaceMaker& make = {}, PixelOrder alphaOrder = PixelOrder::Rgba);
 
 // A few threads that turn PNG files already read into surfaces, so a screen's images decode while the
 // previous screen still plays. The threads touch only the bytes and surfaces handed to them; making
@@ -47,7 +48,7 @@ class PngDecoders {
         ImageAlpha alpha;
     };
 
-    PngDecoders(int threads, PixelOrder opaqueOrder);
+    PngDecoders(int threads, PixelOrder opaqueOrder, PixelOrder alphaOrder);
     // Stops and joins the threads; surfaces not yet taken are freed.
     ~PngDecoders();
     PngDecoders(const PngDecoders&) = delete;
@@ -70,7 +71,7 @@ class PngDecoders {
     std::deque<Job> jobs_;
     std::vector<Decoded> decoded_;
     std::size_t due_ = 0;  // submitted and not yet taken
-    const PixelOrder opaqueOrder_;
+    const PixelOrder opaqueOrder_, alphaOrder_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/gfx/png_write.h"
+#include "engine/platform/sdl/blue_first_textures.h"
 #include "engine/platform/sdl/retained_picture.h"
 #include "engine/platform/sdl/software_triangles.h"
 
@@ -154,7 +155,7 @@ void SdlRenderer::drawItem(const DrawItem& item) {
 }
 
 void SdlRenderer::warmUp() {
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    SDL_Texture* tex = createImageTexture(renderer_, 2, 2);
     if (!tex) return;
     const std::uint32_t white[4] = {~0u, ~0u, ~0u, ~0u};
     SDL_UpdateTexture(tex, nullptr, white, 2 * sizeof(std::uint32_t));

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/gfx/png_check.h"
 #include "engine/gfx/texture_cache.h"
+#include "engine/platform/sdl/blue_first_textures.h"
 #include "engine/platform/sdl/sdl_files.h"
 #include "engine/platform/sdl/sdl_renderer.h"
 #include "engine/platform/sdl/text_library.h"
@@ -55,7 +56,7 @@ std::shared_ptr<Texture> wrapImage(SDL_Texture* tex, const std::string& name, in
 
 std::shared_ptr<Texture> fromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name) {
     if (!surface) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* tex = createTextureFrom(renderer, surface);
     const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
     if (!tex) return nullptr;
@@ -94,8 +95,11 @@ std::shared_ptr<Texture> decodedIntoTexture(SDL_Renderer* renderer, const std::v
 
 SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        software_ = true;
         opaqueOrder_ = PixelOrder::Bgra;
+    }
+    if (storesBlueFirst(renderer)) opaqueOrder_ = alphaOrder_ = PixelOrder::Bgra;
 }
 
 SdlTextures::~SdlTextures() {
@@ -128,9 +132,10 @@ std::shared_ptr<Texture> SdlTextures::decodeNow(const std::string& name,
     PngReport header;
     ImageAlpha alpha;
     auto texture =
-        opaqueOrder_ == PixelOrder::Bgra
+        software_
             ? decodedIntoTexture(renderer_, bytes, name, problem, header, alpha)
-            : fromSurface(renderer_, decodePng(bytes, problem, header, &alpha, opaqueOrder_), name);
+            : fromSurface(renderer_, decodePng(bytes, problem, header, &alpha, opaqueOrder_, {}, alphaOrder_),
+                          name);
     if (!texture) return nullptr;
     placeImage(*texture, header);
     texture->opaque = alpha.opaque;
@@ -155,7 +160,8 @@ std::shared_ptr<Texture> SdlTextures::decodeLater(const std::string& name, std::
 }
 
 void SdlTextures::decodeInBackground(int threads) {
-    if (!decoders_ && threads > 0) decoders_ = std::make_unique<PngDecoders>(threads, opaqueOrder_);
+    if (!decoders_ && threads > 0)
+        decoders_ = std::make_unique<PngDecoders>(threads, opaqueOrder_, alphaOrder_);
 }
 
 void SdlTextures::collect(bool wait) {

@@ -59,7 +59,12 @@ class SdlTextures : public TextureSource {
     // copied as it is, where the other order costs a swap of red and blue at every pixel. Images with
     // alpha stay RGBA there: SDL blends its own layout with another rounding, which over a few stacked
     // translucent edges moves a channel by up to 8.
+    // On SDL's "opengl" renderer every image is laid out blue first, which its textures are then
+    // stored as (blue_first_textures.h).
     PixelOrder opaqueOrder_ = PixelOrder::Rgba;
+    PixelOrder alphaOrder_ = PixelOrder::Rgba;
+    // The software renderer's images are decoded straight into their textures.
+    bool software_ = false;
     // SDL2_ttf's functions, opened and started with the first font.
     const TextLibrary* text_ = nullptr;
     bool textMissing_ = false;

@@ -74,14 +74,17 @@ std::unique_ptr<SdlWindow> SdlWindow::openFullscreen(const std::string& title) {
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height,
                                              std::uint32_t flags) {
-    // The attributes the application asked for, used when the renderer draws through OpenGL.
+    // The colour sizes the application asked for, used when the renderer draws through OpenGL. SDL's
+    // renderer draws with neither depth nor stencil, so the window gets none of the application's depth
+    // and stencil bits: such a buffer would only hold memory, and on Mesa's llvmpipe it turns off the
+    // fast paths for rectangles (blue_first_textures.h).
     const View::ContextAttrs attrs = View::contextAttrs();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.red);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.green);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blue);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alpha);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depth);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencil);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     std::unique_ptr<SdlWindow> w(new SdlWindow);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

@@ -14,6 +14,9 @@ class GlWindow {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        // As the game's window (sdl_window.cpp): no depth or stencil buffer.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         window_ = SDL_CreateWindow("drawing check", 0, 0, width, height, SDL_WINDOW_OPENGL);
         if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "engine/platform/sdl/blue_first_textures.h"
 #include "engine/platform/sdl/sdl_renderer.h"
 #include "engine/platform/sdl/sdl_system.h"
 #include "gl_window.h"
@@ -27,15 +28,19 @@ using eng::Texture;
 
 namespace {
 
-// A w × h texture whose texels follow pixel(x, y); its handle does not free it (the renderer's end does),
-// so another handle can be made for the same SDL texture.
+// A w × h texture made as the engine makes its images, whose texels follow pixel(x, y) (red in the low
+// byte); its handle does not free it (the renderer's end does), so another handle can be made for the
+// same SDL texture.
 std::shared_ptr<Texture> makeTexture(SDL_Renderer* r, int w, int h,
                                      const std::function<std::uint32_t(int, int)>& pixel) {
-    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* tex = eng::createImageTexture(r, w, h);
     if (!tex) return nullptr;
     std::vector<std::uint32_t> texels(std::size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) texels[std::size_t(y) * w + x] = pixel(x, y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = pixel(x, y);
+            texels[std::size_t(y) * w + x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
+        }
     SDL_UpdateTexture(tex, nullptr, texels.data(), w * 4);
     auto t = std::make_shared<Texture>();
     t->name = "test";
