@@ -56,7 +56,13 @@ Target::Target(bool gl) {
     whole->setKeepsPicture(false);
 }
 
+PlainProgram& Target::program() const {
+    if (!program_) program_ = std::make_unique<PlainProgram>(window != nullptr);
+    return *program_;
+}
+
 Target::~Target() {
+    program_.reset();
     whole.reset();
     own.reset();
     offscreen.reset();
@@ -165,6 +171,55 @@ GameAt::~GameAt() {
     discardGameApplication();
 }
 
+PlainProgram::PlainProgram(bool gl) {
+    if (!gl) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_GL_ResetAttributes();
+    window_ = SDL_CreateWindow("plain", 0, 0, 768, 1024, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+}
+
+PlainProgram::~PlainProgram() {
+    for (auto& [name, texture] : textures_)
+        if (texture) SDL_DestroyTexture(texture);
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+SDL_Texture* PlainProgram::texture(const eng::Texture& image) {
+    SDL_Texture*& made =
+        textures_[image.name + "#" + std::to_string(image.width) + "x" + std::to_string(image.height)];
+    if (made || !sdl_) return made;
+    const fs::path name(image.name);
+    const fs::path rendered = fs::path(QUILLORA_ASSET_DIR).parent_path() / "asset-renders" / name.filename();
+    for (const fs::path& file : {rendered, fs::path(QUILLORA_ASSET_DIR) / name}) {
+        if (!fs::is_regular_file(file)) continue;
+        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
+            if (loaded->w == image.width && loaded->h == image.height)
+                made = SDL_CreateTextureFromSurface(sdl_, loaded);
+            SDL_FreeSurface(loaded);
+        }
+        if (made) return made;
+    }
+    made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                             std::max(image.width, 1), std::max(image.height, 1));
+    return made;
+}
+
+void PlainProgram::finish() const {
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    if (sdl_) SDL_RenderReadPixels(sdl_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
 void Floor::record(eng::Node& root) {
     runs_.clear();
     eng::drawTree(root, *this);
@@ -172,7 +227,9 @@ void Floor::record(eng::Node& root) {
 
 void Floor::add(const eng::Texture* texture, eng::BlendMode blend, std::span<const eng::Vertex> vertices,
                 std::span<const int> indices) {
-    SDL_Texture* tex = texture ? eng::SdlRenderer::sdlTexture(*texture) : nullptr;
+    SDL_Texture* tex = !texture   ? nullptr
+                       : program_ ? program_->texture(*texture)
+                                  : eng::SdlRenderer::sdlTexture(*texture);
     if (runs_.empty() || runs_.back().texture != tex || runs_.back().blend != blend)
         runs_.push_back({tex, blend, {}, {}});
     Run& run = runs_.back();
@@ -210,8 +267,9 @@ const eng::Texture& Floor::uncropped(const eng::Texture& texture) {
 
 void Floor::drawTexture(const eng::Texture& croppedOrNot, const eng::Rect& src, eng::Size size,
                         const eng::AffineTransform& t, eng::Color4B tint, eng::BlendMode blend) {
-    const eng::Texture& texture = uncropped(croppedOrNot);
-    if (!eng::SdlRenderer::sdlTexture(texture) || texture.width <= 0 || texture.height <= 0) return;
+    const eng::Texture& texture = program_ ? croppedOrNot : uncropped(croppedOrNot);
+    if ((!program_ && !eng::SdlRenderer::sdlTexture(texture)) || texture.width <= 0 || texture.height <= 0)
+        return;
     const float u0 = src.origin.x / float(texture.width),
                 u1 = (src.origin.x + src.size.width) / float(texture.width);
     const float v0 = src.origin.y / float(texture.height),
@@ -277,11 +335,14 @@ void drawBesideFloor(benchmark::State& state, const Target& target, World& world
     }
     Floor floor(target.sdl);
     floor.record(*scene);
+    PlainProgram& program = target.program();
+    Floor programFloor(program);
+    programFloor.record(*scene);
     // The picture of the frame before the first timed one, kept (a first frame is drawn straight onto
     // the window, the second whole into the kept picture).
     world.draw(target);
     world.draw(target);
-    double engine = 0, whole = 0, plain = 0, drawnAgain = 0;
+    double engine = 0, whole = 0, plain = 0, plainProgram = 0, drawnAgain = 0;
     int calls = 0;
     for (auto _ : state) {
         world.stage().runFrame(kDt);
@@ -292,6 +353,10 @@ void drawBesideFloor(benchmark::State& state, const Target& target, World& world
         plain += timed([&] {
             floor.replay(target.sdl);
             target.finish();
+        });
+        plainProgram += timed([&] {
+            programFloor.replay(program.sdl());
+            program.finish();
         });
     }
     if (world.stage().runningScene() != scene) {
@@ -304,6 +369,10 @@ void drawBesideFloor(benchmark::State& state, const Target& target, World& world
     state.counters["floor_ms"] = plain / n * 1000;
     state.counters["ratio"] = plain > 0 ? engine / plain : 0;
     state.counters["whole_ratio"] = plain > 0 ? whole / plain : 0;
+    // The same quads from a plain SDL program of its own (SDL's default window and textures), which
+    // reaches none of the driver's fast paths that the engine's textures and window are made for.
+    state.counters["program_ms"] = plainProgram / n * 1000;
+    state.counters["program_ratio"] = plainProgram > 0 ? engine / plainProgram : 0;
     // Share of the canvas the kept picture drew again a frame (1: all of it).
     state.counters["drawn_share"] = drawnAgain / n;
     state.counters["engine_calls"] = calls;

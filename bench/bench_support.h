@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,29 @@ namespace bench {
 
 constexpr float kDt = 1.0f / 60;
 
+// What a plain SDL program draws with: on OpenGL a hidden window of its own made with SDL's default
+// attributes (a depth buffer among them), on the software renderer a surface of its own, and every image
+// loaded by IMG_Load, as rendered before the asset build cropped it, and made a texture by
+// SDL_CreateTextureFromSurface.
+class PlainProgram {
+  public:
+    explicit PlainProgram(bool gl);
+    ~PlainProgram();
+    PlainProgram(const PlainProgram&) = delete;
+    PlainProgram& operator=(const PlainProgram&) = delete;
+    SDL_Renderer* sdl() const { return sdl_; }
+    // The image's texture as the program makes it. An image no file holds (text, a particle's embedded
+    // picture) is a blank texture of its size, which costs the same to draw.
+    SDL_Texture* texture(const eng::Texture& image);
+    void finish() const;
+
+  private:
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::map<std::string, SDL_Texture*> textures_;
+};
+
 // A target to draw on: the software surface, or a hidden OpenGL window (SDL's offscreen video driver).
 struct Target {
     SDL_Window* window = nullptr;
@@ -40,9 +64,12 @@ struct Target {
     // The same target drawn whole each frame, without the picture kept between frames: what a frame
     // costs when everything in it is drawn (the first frame of a screen).
     std::unique_ptr<eng::SdlRenderer> whole;
+    mutable std::unique_ptr<PlainProgram> program_;
 
     explicit Target(bool gl);
     ~Target();
+    // A plain SDL program of the same kind beside it, made when first asked for and gone with it.
+    PlainProgram& program() const;
     // Waits until the GPU has finished the frame, so its cost is counted.
     void finish() const;
 };
@@ -113,6 +140,8 @@ class Floor : public eng::Renderer {
     // With a renderer, images the asset build cropped are drawn whole, as rendered, as a program that
     // knows nothing of cropping would draw them.
     explicit Floor(SDL_Renderer* renderer = nullptr) : renderer_(renderer) {}
+    // On the plain program's own target and textures.
+    explicit Floor(PlainProgram& program) : program_(&program) {}
     // Records what drawing the node tree hands to a renderer.
     void record(eng::Node& root);
     void replay(SDL_Renderer* renderer) const;
@@ -140,7 +169,8 @@ class Floor : public eng::Renderer {
     void add(const eng::Texture* texture, eng::BlendMode blend, std::span<const eng::Vertex> vertices,
              std::span<const int> indices);
     const eng::Texture& uncropped(const eng::Texture& texture);
-    SDL_Renderer* renderer_;
+    SDL_Renderer* renderer_ = nullptr;
+    PlainProgram* program_ = nullptr;
     std::vector<Run> runs_;
 };
 
