@@ -338,6 +338,9 @@ void drawBesideFloor(benchmark::State& state, const Target& target, World& world
     PlainProgram& program = target.program();
     Floor programFloor(program);
     programFloor.record(*scene);
+    // Once untimed, as the engine's frames below: the driver builds the program's shaders at their first use.
+    programFloor.replay(program.sdl());
+    program.finish();
     // The picture of the frame before the first timed one, kept (a first frame is drawn straight onto
     // the window, the second whole into the kept picture).
     world.draw(target);
