@@ -151,18 +151,24 @@ void RetainedPicture::finish(const SDL_Rect& viewport, const Draw& draw) {
 
 // Whether drawing the damage again and copying the picture costs less than drawing the frame whole,
 // counted in pixels drawn: each item's on the canvas, or where it meets the damage, which is filled
-// first; unblended draws, the copy and the fills weighed as measured on one core (llvmpipe, 768 x
-// 1024: a blended, filtered quad over the canvas 8.3 ms, an unblended copy 5.8 ms). A picture that
-// is not kept yet must first be drawn whole besides: it is started only when it saves clearly, so that
-// a screen near the balance does not pay for that every other frame.
+// first. A pixel costs differently each way: images drawn straight onto the window take llvmpipe's
+// fast paths, draws into the picture (a red-first target) its general one, which one full-screen draw
+// on one core measures 1.35-1.5 times as dear. The weights, against a blended image drawn straight,
+// are fitted to the visit's screens drawn both ways side by side (release, one core): straight
+// unblended 0.4; the copy with the change of target 0.6 of the canvas; into the picture blended 1.0,
+// unblended 2.0 (the screens' scaled, filtered backgrounds, redrawn under every damage rectangle), the
+// fills 0.17. A picture that is not kept yet must first be drawn whole besides: it is started only when
+// it saves clearly, so that a screen near the balance does not pay for that every other frame.
 bool RetainedPicture::worthKeeping(const SDL_Rect& whole) const {
-    constexpr double kUnblended = 0.7, kFill = 0.5, kStartBelow = 0.85;
-    double straight = 0, kept = kUnblended * area(whole);
+    constexpr double kStraightUnblended = 0.4, kCopy = 0.6, kKeptBlended = 1.0, kKeptUnblended = 2.0,
+                     kFill = 0.17, kStartBelow = 0.85;
+    double straight = 0, kept = kCopy * area(whole);
     for (std::size_t i = 0; i < now_.size(); ++i) {
         const DrawItem& item = now_[i];
-        const double weight = item.blend == SDL_BLENDMODE_NONE ? kUnblended : 1.0;
-        straight += weight * areaWithin(item.bounds, whole);
-        for (const SDL_Rect& part : damage_) kept += weight * areaWithin(item.bounds, part);
+        const bool unblended = item.blend == SDL_BLENDMODE_NONE;
+        straight += (unblended ? kStraightUnblended : 1.0) * areaWithin(item.bounds, whole);
+        const double keptWeight = unblended ? kKeptUnblended : kKeptBlended;
+        for (const SDL_Rect& part : damage_) kept += keptWeight * areaWithin(item.bounds, part);
     }
     for (const SDL_Rect& part : damage_) kept += kFill * area(part);
     return kept < (fresh_ ? 1.0 : kStartBelow) * straight;
