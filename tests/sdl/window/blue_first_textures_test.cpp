@@ -10,16 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "engine/gfx/png_write.h"
 #include "engine/platform/sdl/sdl_renderer.h"
-#include "engine/platform/sdl/sdl_system.h"
 #include "engine/platform/sdl/sdl_textures.h"
 #include "gl_window.h"
 
-using childprocess::findProgram;
-using childprocess::VirtualDisplay;
-using sdltest::GlWindow;
+using sdltest::OpenGlWindow;
 
 namespace {
 
@@ -65,17 +61,8 @@ std::vector<std::uint8_t> copiedThrough(SDL_Renderer* r, SDL_Texture* texture, S
     return out;
 }
 
-TEST(OpenGlWindow, ImagesAreStoredBlueFirstAndKeepTheirPixels) {
-    const std::string xvfb = findProgram("Xvfb");
-    if (xvfb.empty())
-        GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb); the OpenGL check is skipped";
-    VirtualDisplay display(xvfb);
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    eng::SdlSystem sdl;
-    GlWindow window(display.name());
-    ASSERT_NE(window.renderer(), nullptr) << SDL_GetError();
-    ASSERT_EQ(window.driver(), "opengl");
-    SDL_Renderer* r = window.renderer();
+TEST_F(OpenGlWindow, ImagesAreStoredBlueFirstAndKeepTheirPixels) {
+    SDL_Renderer* r = window().renderer();
     {
         eng::SdlRenderer renderer(r);
         eng::SdlTextures textures(r);

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+
+#include "child_process.h"
+#include "engine/platform/sdl/sdl_system.h"
 
 namespace sdltest {
 
@@ -44,6 +49,30 @@ class GlWindow {
   private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+};
+
+// The OpenGL window tests' fixture: a virtual X server of its own with a 768 × 1024 window of SDL's
+// OpenGL renderer on it, made before each test and let go after it; without Xvfb the test is skipped.
+class OpenGlWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string xvfb = childprocess::findProgram("Xvfb");
+        if (xvfb.empty())
+            GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb); the OpenGL check is skipped";
+        display_ = std::make_unique<childprocess::VirtualDisplay>(xvfb);
+        ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
+        sdl_ = std::make_unique<eng::SdlSystem>();
+        window_ = std::make_unique<GlWindow>(display_->name());
+        ASSERT_NE(window_->renderer(), nullptr) << SDL_GetError();
+        ASSERT_EQ(window_->driver(), "opengl");
+        ASSERT_TRUE(window_->hasSize(768, 1024)) << "the window must be 768 x 1024 for an exact fit";
+    }
+    GlWindow& window() { return *window_; }
+
+  private:
+    std::unique_ptr<childprocess::VirtualDisplay> display_;
+    std::unique_ptr<eng::SdlSystem> sdl_;
+    std::unique_ptr<GlWindow> window_;
 };
 
 }  // namespace sdltest

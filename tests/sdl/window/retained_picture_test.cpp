@@ -11,14 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "engine/platform/sdl/blue_first_textures.h"
 #include "engine/platform/sdl/sdl_renderer.h"
-#include "engine/platform/sdl/sdl_system.h"
 #include "gl_window.h"
 
-using childprocess::findProgram;
-using childprocess::VirtualDisplay;
 using eng::AffineTransform;
 using eng::BlendMode;
 using eng::Color4B;
@@ -185,17 +181,10 @@ class Frames {
     std::shared_ptr<Texture> target_;
 };
 
-TEST(RetainedPicture, EachFrameEqualsAFullRedrawAsSpritesMoveComeGoAndChange) {
-    const std::string xvfb = findProgram("Xvfb");
-    if (xvfb.empty())
-        GTEST_SKIP() << "Xvfb not found on PATH (apt-get install xvfb); the OpenGL check is skipped";
-    VirtualDisplay display(xvfb);
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    eng::SdlSystem sdl;
-    sdltest::GlWindow window(display.name());
-    ASSERT_NE(window.renderer(), nullptr) << SDL_GetError();
-    ASSERT_EQ(window.driver(), "opengl");
-    ASSERT_TRUE(window.hasSize(768, 1024));
+class RetainedPicture : public sdltest::OpenGlWindow {};
+
+TEST_F(RetainedPicture, EachFrameEqualsAFullRedrawAsSpritesMoveComeGoAndChange) {
+    sdltest::GlWindow& window = this->window();
     Frames frames(window.renderer());
     ASSERT_TRUE(frames.kept().keepsPicture());
 
