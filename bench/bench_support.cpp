@@ -28,6 +28,17 @@ extern "C" const char* __asan_default_options() {
 
 namespace bench {
 
+namespace {
+
+// Reading a pixel back waits until the driver has drawn everything queued before it.
+void finishDrawing(SDL_Renderer* renderer) {
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
+}  // namespace
+
 Target::Target(bool gl) {
     if (!gl) {
         offscreen = eng::SdlOffscreen::create();
@@ -74,9 +85,7 @@ Target::~Target() {
 }
 
 void Target::finish() const {
-    Uint32 pixel = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    finishDrawing(sdl);
 }
 
 World::World(eng::SdlRenderer& renderer, const std::string& assets) : game(renderer, {audio, host, *store}) {
@@ -215,9 +224,7 @@ SDL_Texture* PlainProgram::texture(const eng::Texture& image) {
 }
 
 void PlainProgram::finish() const {
-    Uint32 pixel = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    if (sdl_) SDL_RenderReadPixels(sdl_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    if (sdl_) finishDrawing(sdl_);
 }
 
 void Floor::record(eng::Node& root) {

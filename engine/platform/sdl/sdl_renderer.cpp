@@ -31,6 +31,11 @@ SDL_Color sdlColor(Color4B c) {
 constexpr std::array<int, 6> kQuadIndices{0, 1, 3, 1, 2, 3};
 
 // An unturned, unmirrored transform: the quad is a rectangle that a plain copy or fill draws the same.
+// How a batch is blended: an opaque image under an opaque tint not at all.
+SDL_BlendMode batchBlend(const SDL_Texture* texture, bool opaque, BlendMode blend) {
+    return texture && opaque ? SDL_BLENDMODE_NONE : sdlBlend(blend);
+}
+
 bool isUpright(const AffineTransform& t) {
     return t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0;
 }
@@ -267,8 +272,8 @@ void SdlRenderer::flush() {
         return;
     }
     if (picture_ && targets_.empty()) picture_->forget();
-    const SDL_BlendMode mode = batch_.texture && batch_.opaque ? SDL_BLENDMODE_NONE : sdlBlend(batch_.blend);
-    drawBatch(batch_.texture, batch_.width, batch_.height, mode, batch_.nearest, batch_.vertices,
+    drawBatch(batch_.texture, batch_.width, batch_.height,
+              batchBlend(batch_.texture, batch_.opaque, batch_.blend), batch_.nearest, batch_.vertices,
               batch_.indices);
     batch_.clear();
     dropWholeCopies();
@@ -282,7 +287,7 @@ void SdlRenderer::listBatch() {
     item.owner = batch_.keepAlive;
     item.width = batch_.width;
     item.height = batch_.height;
-    item.blend = batch_.texture && batch_.opaque ? SDL_BLENDMODE_NONE : sdlBlend(batch_.blend);
+    item.blend = batchBlend(batch_.texture, batch_.opaque, batch_.blend);
     item.nearest = batch_.nearest;
     item.clipped = clipped_;
     item.clip = SDL_Rect{clip_[0], clip_[1], clip_[2], clip_[3]};
