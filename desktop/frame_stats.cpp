@@ -11,6 +11,8 @@ namespace desktop {
 namespace {
 
 constexpr double kBudget = 1.0 / 60;
+// Waits longer than this are listed one by one.
+constexpr double kLongWait = 0.020;
 
 // Taken while the program is loaded, before main: the start the first frame is measured from.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
@@ -128,6 +130,11 @@ void FrameStats::answerAwaited(double seconds) {
     ++answers_;
     answerSeconds_ += seconds;
     longestAnswer_ = std::max(longestAnswer_, seconds);
+}
+
+void FrameStats::imagesAsked(int files, int prefetched) {
+    imagesAsked_ += files;
+    imagesPrefetched_ += prefetched;
 }
 
 void FrameStats::texturesUploaded(int count) {
@@ -346,6 +353,15 @@ std::string FrameStats::waitsFor() const {
         out += ", median " + ms(w.median) + ", longest " + ms(w.worst) + " (" +
                screens_[std::size_t(waits_[w.worstAt].screen)] + longestWaitCpu(waits_[w.worstAt]) + ")";
     out += "\n";
+    // The long ones one by one, in the order they came: which screen's entry waited how long.
+    std::string longOnes;
+    for (const Wait& each : waits_)
+        if (each.seconds > kLongWait)
+            longOnes +=
+                (longOnes.empty() ? "" : ", ") + screens_[std::size_t(each.screen)] + " " + ms(each.seconds);
+    if (!longOnes.empty()) out += "    over " + ms(kLongWait) + ": " + longOnes + "\n";
+    out += "  image files asked for: " + std::to_string(imagesAsked_) +
+           ", of them decoded ahead: " + std::to_string(imagesPrefetched_) + "\n";
     if (answers_ > 0)
         out += "  waits for a person's answer, counted in no frame: " + std::to_string(answers_) + ", " +
                ms(answerSeconds_) + " in all, the longest " + ms(longestAnswer_) + "\n";

@@ -30,6 +30,8 @@ class FrameStats {
     void frameDrawn(double seconds, int drawCalls, double presentSeconds = 0);
     // Images decoded and uploaded since the last frame.
     void texturesUploaded(int count);
+    // Image files asked for since the last frame, and of them those found decoded ahead.
+    void imagesAsked(int files, int prefetched);
     // Whether the frame just updated is left open for its images (a window): the wait runs from the
     // start of the call that opened it to the end of the update that closes it, the last picture up.
     void frameWaiting(bool waiting);
@@ -81,6 +83,7 @@ class FrameStats {
     double firstDrawn_ = -1;                       // seconds after the start
     std::string screen_ = "start";
     std::vector<std::string> screens_;
+    int imagesAsked_ = 0, imagesPrefetched_ = 0;
     std::vector<Frame> frames_;
     int uploadsPending_ = 0;
     std::vector<Wait> waits_;

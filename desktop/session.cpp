@@ -305,6 +305,8 @@ void Session::endOfFrame(double updateSeconds) {
     traceFile_.flush();
     if (stats_) {
         stats_->texturesUploaded(game_->imageSource()->takeUploads());
+        const eng::SdlTextures::Asked asked = game_->imageSource()->takeAsked();
+        stats_->imagesAsked(asked.files, asked.prefetched);
         stats_->frameUpdated(updateSeconds);
         stats_->frameWaiting(stage().isWaitingForImages());
     }

@@ -76,6 +76,12 @@ class TextureSource {
     virtual void deliverImages(double seconds) { (void)seconds; }
     // Waits for every image handed out and puts its pixels on its texture.
     virtual void finishImages() {}
+
+    // Such a source may also decode an image file ahead, in the time frames leave spare, for a screen
+    // about to open: loadFile then finds its pixels decoded. The others ignore it.
+    virtual void prefetchFile(const std::string& path) { (void)path; }
+    // Lets go of the images decoded ahead that no loadFile has asked for.
+    virtual void dropPrefetched() {}
 };
 
 // Image and font files are looked up under one asset folder.

@@ -43,6 +43,11 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     return remember(file, texture);
 }
 
+void TextureCache::prefetch(const std::vector<std::string>& files) {
+    for (const std::string& file : files)
+        if (cache_.count(file) == 0) source_.prefetchFile(Assets::path(file));
+}
+
 std::shared_ptr<Texture> TextureCache::embedded(const std::string& key,
                                                 const std::vector<std::uint8_t>& bytes) {
     // Kept apart from file names: an embedded image may carry the name of a file that also exists.

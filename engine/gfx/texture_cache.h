@@ -23,6 +23,8 @@ class TextureCache {
     // An image embedded in another file (a particle description), decoded once per key; null when
     // refused, and that is remembered too.
     std::shared_ptr<Texture> embedded(const std::string& key, const std::vector<std::uint8_t>& bytes);
+    // Has the source decode these files ahead (those not kept already), for a screen about to open.
+    void prefetch(const std::vector<std::string>& files);
     TextureSource& source() { return source_; }
     void clear() { cache_.clear(); }
 

@@ -152,6 +152,10 @@ void Stage::replaceScene(std::unique_ptr<Scene> scene) {
     pending_ = std::move(scene);
 }
 
+void Stage::prefetchImages(const std::vector<std::string>& files) {
+    textures().prefetch(files);
+}
+
 Scene* Stage::runningScene() const {
     return running_.get();
 }
@@ -269,7 +273,10 @@ void Stage::closeFrame(std::chrono::steady_clock::time_point start) {
     }
     // What the scene asked for on entering is drawn complete, as ever.
     textures().source().finishImages();
-    if (running_.get() != before) textures().trim(services_.unusedTextureBytes);
+    if (running_.get() != before) {
+        textures().trim(services_.unusedTextureBytes);
+        textures().source().dropPrefetched();
+    }
     endCall(start);
 }
 

@@ -84,6 +84,11 @@ class Stage final : public NodeHost, public TextureHost {
     void replaceScene(std::unique_ptr<Scene> scene);
     Scene* runningScene() const;
     bool hasPendingReplacement() const;
+    // The images a screen about to open will show (its files, as the sprites name them). Where images
+    // decode in the background (a window) they decode ahead, only in the time frames leave spare, and
+    // the screen finds them decoded: its wait is for their upload alone. The next screen that enters
+    // lets go of those it did not ask for. Elsewhere (headless, tests) nothing happens.
+    void prefetchImages(const std::vector<std::string>& files);
     // A frame is open, waiting for the images it asked for (see runFrame).
     bool isWaitingForImages() const { return waitingForImages_; }
     // Whether the frame is to be drawn: not while it waits for images (the window keeps its picture).

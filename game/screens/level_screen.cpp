@@ -14,6 +14,7 @@
 #include "game/app/pulse.h"
 #include "game/app/sound.h"
 #include "game/bridge/admob_helper.h"
+#include "game/screens/activity_images.h"
 #include "game/screens/hello_world.h"
 #include "game/screens/rate_us_popup_screen.h"
 
@@ -23,13 +24,14 @@ enum Activity { kSpa = 1, kMakeup = 2, kDressup = 3 };
 
 using Transition = std::unique_ptr<eng::TransitionScene> (*)(float, std::unique_ptr<eng::Scene>);
 
-// What choosing an activity leads to: the effect on its button, the timer that opens it, its scene
-// and the transition into it.
+// What choosing an activity leads to: the effect on its button, the timer that opens it, its scene,
+// the images it shows as it opens and the transition into it.
 struct ActivityEntry {
     const char* effect;
     const char* replaceKey;
     void (level_screen::*replace)(float);
     std::unique_ptr<eng::Scene> (*scene)();
+    const std::vector<std::string>& (*images)();
     Transition transition;
 };
 
@@ -37,11 +39,11 @@ struct ActivityEntry {
 const ActivityEntry kActivities[] = {
     {},
     {"ExplodingRing.plist", "spa_replace", &level_screen::spa_replace, spa_screen_playarea::createScene,
-     eng::progressVertical},
+     spaImages, eng::progressVertical},
     {"dress.plist", "makeup_replace", &level_screen::makeup_replace, Makeup_screen_playarea::createScene,
-     eng::progressHorizontal},
+     makeupImages, eng::progressHorizontal},
     {"Complete_Star_Blue_Particle.plist", "dress_replace", &level_screen::dress_replace,
-     Dressup_playarea::createScene, eng::progressVertical},
+     Dressup_playarea::createScene, dressupImages, eng::progressVertical},
 };
 
 using Press = void (level_screen::*)(eng::Node*);
@@ -156,10 +158,12 @@ void level_screen::choose(int activity, eng::Menu* chosen) {
     }
 }
 
-// The effect shows a tenth of a second after the press, the activity a second after it.
+// The effect shows a tenth of a second after the press, the activity a second after it: its images
+// decode meanwhile where they can.
 void level_screen::startActivity(int activity) {
     scheduleOnce("particle", kEffectAfter, [this](float dt) { particle(dt); });
     const ActivityEntry& entry = kActivities[activity];
+    eng::Stage::get().prefetchImages(entry.images());
     scheduleOnce(entry.replaceKey, kActivityAfter,
                  [this, replace = entry.replace](float dt) { (this->*replace)(dt); });
 }

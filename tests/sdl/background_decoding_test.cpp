@@ -262,3 +262,63 @@ TEST(BackgroundDecoding, AWindowLetsTheImagesOfAScreenLeftGoAndDecodesThemAgainO
 }
 
 }  // namespace
+
+// The hub names the images of the door pressed, and they decode while its frames leave time spare:
+// the screen that opens finds every one of them decoded and only puts them on their textures. A file
+// found damaged while decoded ahead is reported once, when the screen asks for it, and draws nothing;
+// a missing one is reported as ever. Images asked ahead for a screen that does not open are let go.
+TEST(BackgroundDecoding, AScreenWhoseImagesWereDecodedAheadFindsThemDecoded) {
+    sdltest::OffscreenStage s;
+    s.game().decodeInBackground(2);
+    s.writePng("hub.png", 768, 1024, [](int, int) { return kRed; });
+    // Four of the screen's size, the last green over the others.
+    std::vector<std::string> spa;
+    for (int i = 0; i < 4; ++i) {
+        spa.push_back("spa_" + std::to_string(i) + ".png");
+        s.writePng(spa.back(), 768, 1024, [i](int x, int y) {
+            return i == 3 ? kGreen : eng::Color4B{std::uint8_t(x * 7 + y), std::uint8_t(y * 3), 9, 255};
+        });
+    }
+    s.writePng("whole.png", 64, 64, [](int, int) { return kGreen; });
+    std::ifstream whole(s.assets() / "whole.png", std::ios::binary);
+    std::vector<unsigned char> cut{std::istreambuf_iterator<char>(whole), {}};
+    cut.resize(cut.size() - 20);
+    s.writeFile("cut.png", cut);
+    showFirstScene(s, fullScreen({"hub.png"}));
+
+    std::vector<std::string> named = spa;
+    named.insert(named.end(), {"cut.png", "missing.png"});
+    s.stage().prefetchImages(named);
+    for (Deadline d; d.ahead() && s.source().prefetching();) {
+        s.stage().runFrame(1.0f / 60);
+        s.draw();
+        EXPECT_FALSE(s.stage().isWaitingForImages()) << "the hub's frames waited for images asked ahead";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(s.source().prefetching());
+    EXPECT_TRUE(s.warnings().empty()) << "reported before the screen asked";
+    s.source().takeAsked();
+    arrive(s, fullScreen(named));
+    const eng::SdlTextures::Asked asked = s.source().takeAsked();
+    EXPECT_EQ(asked.files, 6);
+    EXPECT_EQ(asked.prefetched, 5) << "decoded when the screen asked for them";
+    EXPECT_TRUE(sdltest::near(s.at({384, 512}), kGreen)) << sdltest::str(s.at({384, 512}));
+    // The missing file is found so as the screen is made, the damage once its pixels are put on.
+    ASSERT_EQ(s.warnings().size(), 2u);
+    EXPECT_EQ(s.warnings()[0], "image not found: missing.png");
+    EXPECT_EQ(s.warnings()[1].rfind("image broken: cut.png (", 0), 0u) << s.warnings()[1];
+    const auto* broken = static_cast<eng::Sprite*>(s.stage().runningScene()->findByName("cut.png"));
+    EXPECT_EQ(broken->contentSize(), (eng::Size{64, 64}));
+    EXPECT_EQ(broken->texture()->handle, nullptr);
+
+    // Asked ahead for a door not taken: another screen opens, and they are gone.
+    s.writePng("makeup.png", 768, 1024, [](int, int) { return kRed; });
+    s.stage().prefetchImages({"makeup.png"});
+    for (Deadline d; d.ahead() && s.source().prefetching();)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    arrive(s, fullScreen({"hub.png"}));
+    s.source().takeAsked();
+    arrive(s, fullScreen({"makeup.png"}));
+    EXPECT_EQ(s.source().takeAsked().prefetched, 0);
+    EXPECT_TRUE(sdltest::near(s.at({384, 512}), kRed)) << sdltest::str(s.at({384, 512}));
+}

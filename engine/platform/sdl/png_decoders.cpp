@@ -4,7 +4,10 @@
 
 #if defined(__linux__)
 #include <pthread.h>
+#include <sched.h>
 #endif
+
+#include <algorithm>
 
 #include <mutex>
 #include <optional>
@@ -117,8 +120,8 @@ SDL_Surface* decodePng(const std::vector<std::uint8_t>& bytes, ImageProblem& pro
     return throughLibrary(decodable, problem, opaqueOrder, alphaOrder);
 }
 
-PngDecoders::PngDecoders(int threads, PixelOrder opaqueOrder, PixelOrder alphaOrder)
-    : opaqueOrder_(opaqueOrder), alphaOrder_(alphaOrder) {
+PngDecoders::PngDecoders(int threads, PixelOrder opaqueOrder, PixelOrder alphaOrder, Priority priority)
+    : opaqueOrder_(opaqueOrder), alphaOrder_(alphaOrder), priority_(priority) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -141,6 +144,26 @@ void PngDecoders::submit(std::uint64_t id, std::vector<std::uint8_t> bytes) {
     jobReady_.notify_one();
 }
 
+void PngDecoders::drop(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    const auto queued = std::find_if(jobs_.begin(), jobs_.end(), [id](const Job& j) { return j.id == id; });
+    if (queued != jobs_.end()) {
+        jobs_.erase(queued);
+        --due_;
+        return;
+    }
+    if (working_.count(id) != 0) {
+        dropped_.insert(id);
+        return;
+    }
+    const auto done =
+        std::find_if(decoded_.begin(), decoded_.end(), [id](const Decoded& d) { return d.id == id; });
+    if (done == decoded_.end()) return;
+    SDL_FreeSurface(done->surface);
+    decoded_.erase(done);
+    --due_;
+}
+
 std::vector<PngDecoders::Decoded> PngDecoders::take(bool wait) {
     std::unique_lock lock(mutex_);
     if (wait && due_ > 0) decodedReady_.wait(lock, [this] { return !decoded_.empty(); });
@@ -152,6 +175,12 @@ void PngDecoders::work() {
 #if defined(__linux__)
     // Named, so a profile and the desktop's --stats tell their time from the frame loop's.
     pthread_setname_np(pthread_self(), "png decoder");
+    if (priority_ == Priority::Idle) {
+        sched_param none{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+    }
+#else
+    (void)priority_;
 #endif
     for (;;) {
         Job job;
@@ -161,6 +190,7 @@ void PngDecoders::work() {
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            working_.insert(job.id);
         }
         Decoded done;
         done.id = job.id;
@@ -168,6 +198,12 @@ void PngDecoders::work() {
             decodePng(job.bytes, done.problem, done.header, &done.alpha, opaqueOrder_, {}, alphaOrder_);
         {
             std::lock_guard lock(mutex_);
+            working_.erase(job.id);
+            if (dropped_.erase(job.id) != 0) {
+                SDL_FreeSurface(done.surface);
+                --due_;
+                continue;
+            }
             decoded_.push_back(std::move(done));
         }
         decodedReady_.notify_all();

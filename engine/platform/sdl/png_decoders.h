@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -48,7 +49,11 @@ class PngDecoders {
         ImageAlpha alpha;
     };
 
-    PngDecoders(int threads, PixelOrder opaqueOrder, PixelOrder alphaOrder);
+    // Idle threads run only when nothing else wants the core (Linux's SCHED_IDLE): on one core they
+    // decode in what a frame leaves of its time and never delay one.
+    enum class Priority { Normal, Idle };
+    PngDecoders(int threads, PixelOrder opaqueOrder, PixelOrder alphaOrder,
+                Priority priority = Priority::Normal);
     // Stops and joins the threads; surfaces not yet taken are freed.
     ~PngDecoders();
     PngDecoders(const PngDecoders&) = delete;
@@ -57,6 +62,8 @@ class PngDecoders {
     void submit(std::uint64_t id, std::vector<std::uint8_t> bytes);
     // The images decoded since the last call; waits for at least one when wait is set and any is due.
     std::vector<Decoded> take(bool wait);
+    // Forgets a job: not decoded if it has not started, its surface freed if it has.
+    void drop(std::uint64_t id);
 
   private:
     struct Job {
@@ -70,8 +77,11 @@ class PngDecoders {
     std::condition_variable decodedReady_;
     std::deque<Job> jobs_;
     std::vector<Decoded> decoded_;
-    std::size_t due_ = 0;  // submitted and not yet taken
+    std::size_t due_ = 0;              // submitted and not yet taken
+    std::set<std::uint64_t> working_;  // being decoded now
+    std::set<std::uint64_t> dropped_;  // of those, the ones whose surface is freed when done
     const PixelOrder opaqueOrder_, alphaOrder_;
+    const Priority priority_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

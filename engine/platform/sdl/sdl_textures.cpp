@@ -22,6 +22,8 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 64 << 20;
 // The game's font is a few hundred kilobytes; the largest families are about 20 MiB.
 constexpr std::size_t kMaxFontBytes = 32 << 20;
+// Pixels decoded ahead and not yet asked for: the game's largest screen shows about 18 MB of images.
+constexpr std::size_t kPrefetchBytes = std::size_t(24) << 20;
 
 // Through SDL's file access, so that on a phone the images come out of the application package.
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, ImageProblem& problem) {
@@ -104,6 +106,8 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlTextures::~SdlTextures() {
     decoders_.reset();
+    prefetcher_.reset();
+    for (auto& [path, p] : prefetched_) SDL_FreeSurface(p.decoded.surface);
     for (PngDecoders::Decoded& d : decoded_) SDL_FreeSurface(d.surface);
     for (auto& [key, f] : fonts_)
         if (f) text_->CloseFont(f);
@@ -112,9 +116,88 @@ SdlTextures::~SdlTextures() {
 
 std::shared_ptr<Texture> SdlTextures::loadFile(const std::string& path, ImageProblem& problem) {
     std::vector<std::uint8_t> bytes;
+    ++asked_.files;
+    if (auto texture = takePrefetched(path)) {
+        ++asked_.prefetched;
+        return texture;
+    }
     if (!readFile(path, bytes, problem)) return nullptr;
     if (!decoders_) return decodeNow(path, bytes, problem);
     return decodeLater(path, std::move(bytes), problem);
+}
+
+void SdlTextures::prefetchFile(const std::string& path) {
+    if (!decoders_ || prefetched_.count(path) != 0) return;
+    std::vector<std::uint8_t> bytes;
+    ImageProblem problem;
+    // A file missing or refused by its header is reported when the screen asks for it, as ever.
+    if (!readFile(path, bytes, problem)) return;
+    Prefetched p;
+    p.header = checkPngHeader(bytes);
+    if (p.header.verdict != PngVerdict::Ok) return;
+    p.bytes = std::size_t(p.header.width) * std::size_t(p.header.height) * 4;
+    if (prefetchedBytes_ + p.bytes > kPrefetchBytes) return;
+    if (!prefetcher_)
+        prefetcher_ =
+            std::make_unique<PngDecoders>(1, opaqueOrder_, alphaOrder_, PngDecoders::Priority::Idle);
+    p.id = ++nextImage_;
+    prefetcher_->submit(p.id, std::move(bytes));
+    prefetchedBytes_ += p.bytes;
+    prefetched_.emplace(path, std::move(p));
+}
+
+void SdlTextures::collectPrefetched() {
+    if (!prefetcher_) return;
+    for (PngDecoders::Decoded& d : prefetcher_->take(false)) {
+        const auto it = std::find_if(prefetched_.begin(), prefetched_.end(),
+                                     [&](const auto& entry) { return entry.second.id == d.id; });
+        if (it == prefetched_.end()) {
+            SDL_FreeSurface(d.surface);
+            continue;
+        }
+        it->second.done = true;
+        it->second.decoded = std::move(d);
+    }
+}
+
+std::shared_ptr<Texture> SdlTextures::takePrefetched(const std::string& path) {
+    if (prefetched_.empty()) return nullptr;
+    collectPrefetched();
+    const auto it = prefetched_.find(path);
+    if (it == prefetched_.end()) return nullptr;
+    Prefetched p = std::move(it->second);
+    prefetched_.erase(it);
+    prefetchedBytes_ -= p.bytes;
+    if (!p.done) {
+        // Still on its way at idle priority, which a busy machine may starve: decoded again at once.
+        prefetcher_->drop(p.id);
+        return nullptr;
+    }
+    // Uploaded by the next delivery, as if just decoded; a file found damaged is reported then.
+    auto texture = std::make_shared<Texture>();
+    texture->name = path;
+    placeImage(*texture, p.header);
+    due_[p.id] = texture;
+    decoded_.push_back(std::move(p.decoded));
+    return texture;
+}
+
+bool SdlTextures::prefetching() {
+    collectPrefetched();
+    return std::any_of(prefetched_.begin(), prefetched_.end(),
+                       [](const auto& entry) { return !entry.second.done; });
+}
+
+void SdlTextures::dropPrefetched() {
+    collectPrefetched();
+    for (auto& [path, p] : prefetched_) {
+        if (p.done)
+            SDL_FreeSurface(p.decoded.surface);
+        else
+            prefetcher_->drop(p.id);
+    }
+    prefetched_.clear();
+    prefetchedBytes_ = 0;
 }
 
 // A particle file's image too: decoded here on the frame loop's thread, it would wait for the

@@ -40,9 +40,22 @@ class SdlTextures : public TextureSource {
     std::size_t imagesDue() const override { return due_.size(); }
     void deliverImages(double seconds) override;
     void finishImages() override;
+    // One thread at idle priority decodes them while frames leave the core spare; a screen asking for
+    // an image still on its way has it decoded as any other, and the one ahead is let go. Beyond
+    // kPrefetchBytes of pixels waiting (memory is short) further images are not decoded ahead.
+    void prefetchFile(const std::string& path) override;
+    void dropPrefetched() override;
+    // Some of the images asked ahead are still decoding.
+    bool prefetching();
 
     // Images and texts turned into textures since the last call.
     int takeUploads() { return std::exchange(uploads_, 0); }
+    // Image files asked for since the last call, and of those the ones found decoded ahead.
+    struct Asked {
+        int files = 0;
+        int prefetched = 0;
+    };
+    Asked takeAsked() { return std::exchange(asked_, {}); }
 
   private:
     std::shared_ptr<Texture> decodeNow(const std::string& name, const std::vector<std::uint8_t>& bytes,
@@ -53,6 +66,10 @@ class SdlTextures : public TextureSource {
     _TTF_Font* font(const std::string& path, int pointSize);
     void collect(bool wait);
     void upload(PngDecoders::Decoded& decoded);
+    // The texture of an image decoded ahead, its pixels due at the next delivery; null when it is not
+    // decoded yet (it is then let go) or was never asked ahead.
+    std::shared_ptr<Texture> takePrefetched(const std::string& path);
+    void collectPrefetched();
 
     SDL_Renderer* renderer_;
     // The software renderer's surface holds blue, green, red, alpha: an opaque image laid out so is
@@ -76,6 +93,17 @@ class SdlTextures : public TextureSource {
     // Handed out and not yet given pixels, by job; a texture the game let go meanwhile is not uploaded.
     std::map<std::uint64_t, std::weak_ptr<Texture>> due_;
     std::vector<PngDecoders::Decoded> decoded_;  // decoded, waiting for their upload
+    struct Prefetched {
+        std::uint64_t id = 0;
+        PngReport header;
+        std::size_t bytes = 0;  // its pixels, 4 bytes each
+        bool done = false;
+        PngDecoders::Decoded decoded;
+    };
+    std::unique_ptr<PngDecoders> prefetcher_;
+    std::map<std::string, Prefetched> prefetched_;  // by path
+    std::size_t prefetchedBytes_ = 0;
+    Asked asked_;
 };
 
 }  // namespace eng
