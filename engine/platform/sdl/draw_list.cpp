@@ -57,6 +57,27 @@ void addTo(std::vector<SDL_Rect>& damage, SDL_Rect r, const SDL_Rect& all) {
     addTo(damage, both, all);
 }
 
+// The parts of r outside cover: up to four bands (above, below, left and right of it).
+void addOutside(const SDL_Rect& r, const SDL_Rect& cover, std::vector<SDL_Rect>& out) {
+    SDL_Rect both{};
+    if (!SDL_IntersectRect(&r, &cover, &both)) {
+        out.push_back(r);
+        return;
+    }
+    const int right = r.x + r.w, bottom = r.y + r.h, bothRight = both.x + both.w,
+              bothBottom = both.y + both.h;
+    if (both.y > r.y) out.push_back({r.x, r.y, r.w, both.y - r.y});
+    if (bottom > bothBottom) out.push_back({r.x, bothBottom, r.w, bottom - bothBottom});
+    if (both.x > r.x) out.push_back({r.x, both.y, both.x - r.x, both.h});
+    if (right > bothRight) out.push_back({bothRight, both.y, right - bothRight, both.h});
+}
+
+double areaOf(const std::vector<SDL_Rect>& rects) {
+    double sum = 0;
+    for (const SDL_Rect& r : rects) sum += area(r);
+    return sum;
+}
+
 }  // namespace
 
 void DrawItem::finish() {
@@ -95,6 +116,42 @@ DrawItem& DrawList::add() {
 
 void DrawList::letGo() {
     for (std::size_t i = 0; i < size_; ++i) items_[i].held.reset();
+}
+
+// Each pixel of what the items after one cover ends as the last of them to cover it leaves it, whatever
+// was below: from the last item back, each is cut by all that those after it cover.
+void VisibleParts::find(const DrawList& list, int width, int height) {
+    // Below this many pixels spared a part costs more (another pass over the item's vertices) than the
+    // pixels it leaves out.
+    constexpr double kWorthAPart = 64.0 * 64.0;
+    const SDL_Rect all{0, 0, width, height};
+    covered_.clear();
+    parts_.clear();
+    for (std::size_t i = list.size(); i-- > 0;) {
+        const DrawItem& item = list[i];
+        if (!SDL_HasIntersection(&item.bounds, &all)) continue;
+        pieces_.assign(1, item.bounds);
+        for (const SDL_Rect& cover : covered_) {
+            cut_.clear();
+            for (const SDL_Rect& piece : pieces_) addOutside(piece, cover, cut_);
+            if (cut_.empty() || (cut_.size() <= kMostParts &&
+                                 areaOf(pieces_) - areaOf(cut_) >= kWorthAPart * double(cut_.size())))
+                pieces_.swap(cut_);
+            if (pieces_.empty()) break;
+        }
+        if (pieces_.empty()) continue;
+        SDL_Rect cover = item.covers;
+        if (cover.w > 0 && cover.h > 0 && (!item.clipped || SDL_IntersectRect(&cover, &item.clip, &cover)) &&
+            SDL_IntersectRect(&cover, &all, &cover))
+            covered_.push_back(cover);
+        if (pieces_.size() == 1 && sameRect(pieces_[0], item.bounds)) {
+            parts_.push_back({i, item.bounds, item.clipped, item.clip});
+            continue;
+        }
+        for (auto piece = pieces_.rbegin(); piece != pieces_.rend(); ++piece)
+            parts_.push_back({i, *piece, true, *piece});
+    }
+    std::reverse(parts_.begin(), parts_.end());
 }
 
 void damageBetween(const DrawList& before, const DrawList& now, int width, int height,

@@ -26,6 +26,9 @@ struct DrawItem {
     // The whole pixels it can touch: its vertices' box rounded out and a pixel more for filtering, within
     // its clip. Set by finish().
     SDL_Rect bounds{};
+    // Pixels it leaves the same whatever was drawn below (an opaque part of an image, blended or not):
+    // nothing drawn before it shows there. Empty when none is known.
+    SDL_Rect covers{};
 
     void finish();
     // Draws the same pixels over the same picture.
@@ -46,6 +49,28 @@ class DrawList {
   private:
     std::vector<DrawItem> items_;
     std::size_t size_ = 0;
+};
+
+// What of a list's items shows: an item is drawn through the clip of each of its parts.
+struct DrawPart {
+    std::size_t item = 0;
+    SDL_Rect bounds{};
+    bool clipped = false;
+    SDL_Rect clip{};
+};
+
+// A list's items less what later ones cover within (0, 0)-(width, height): an item wholly under the
+// covered parts of those after it, or off the canvas, is left out; one largely under them is drawn only
+// around them, through up to kMostParts clips. They draw the list's picture with fewer pixels.
+constexpr std::size_t kMostParts = 4;
+class VisibleParts {
+  public:
+    void find(const DrawList& list, int width, int height);
+    const std::vector<DrawPart>& parts() const { return parts_; }
+
+  private:
+    std::vector<DrawPart> parts_;
+    std::vector<SDL_Rect> covered_, pieces_, cut_;
 };
 
 // Where the pictures the two lists draw over the same clear colour may differ, as a few rectangles

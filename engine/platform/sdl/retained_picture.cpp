@@ -68,26 +68,29 @@ void RetainedPicture::clearWith(Color4B c) {
     SDL_RenderClear(renderer_);
 }
 
-// within: only the items that meet it, clipped to it; null: every item under its own clip.
+// within: only the parts that meet it, clipped to it; null: every part under its own clip. Parts are
+// those of the listed frame found last (shown_).
 void RetainedPicture::replay(const Draw& draw, const SDL_Rect* within) {
-    for (std::size_t i = 0; i < now_.size(); ++i) {
-        const DrawItem& item = now_[i];
+    for (const DrawPart& part : shown_.parts()) {
         SDL_Rect clip{};
         if (within) {
             SDL_Rect meets{};
-            if (!SDL_IntersectRect(&item.bounds, within, &meets)) continue;
+            if (!SDL_IntersectRect(&part.bounds, within, &meets)) continue;
             clip = *within;
-            if (item.clipped && !SDL_IntersectRect(&item.clip, within, &clip)) continue;
+            if (part.clipped && !SDL_IntersectRect(&part.clip, within, &clip)) continue;
         } else {
-            clip = item.clip;
+            clip = part.clip;
         }
-        SDL_RenderSetClipRect(renderer_, within || item.clipped ? &clip : nullptr);
-        draw(item);
+        SDL_RenderSetClipRect(renderer_, within || part.clipped ? &clip : nullptr);
+        draw(now_[part.item]);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void RetainedPicture::drawOnWindow(const Draw& draw) {
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    shown_.find(now_, viewport.w, viewport.h);
     clearWith(clear_);
     replay(draw, nullptr);
     now_.clear();
@@ -107,6 +110,7 @@ void RetainedPicture::finish(const SDL_Rect& viewport, const Draw& draw) {
         fresh_ = false;
     }
     const SDL_Rect whole{0, 0, viewport.w, viewport.h};
+    shown_.find(now_, viewport.w, viewport.h);
     const bool comparable = key == keyBefore_;
     if (comparable)
         damageBetween(before_, now_, viewport.w, viewport.h, damage_);
@@ -163,12 +167,11 @@ bool RetainedPicture::worthKeeping(const SDL_Rect& whole) const {
     constexpr double kStraightUnblended = 0.4, kCopy = 0.6, kKeptBlended = 1.0, kKeptUnblended = 2.0,
                      kFill = 0.17, kStartBelow = 0.85;
     double straight = 0, kept = kCopy * area(whole);
-    for (std::size_t i = 0; i < now_.size(); ++i) {
-        const DrawItem& item = now_[i];
-        const bool unblended = item.blend == SDL_BLENDMODE_NONE;
-        straight += (unblended ? kStraightUnblended : 1.0) * areaWithin(item.bounds, whole);
+    for (const DrawPart& part : shown_.parts()) {
+        const bool unblended = now_[part.item].blend == SDL_BLENDMODE_NONE;
+        straight += (unblended ? kStraightUnblended : 1.0) * areaWithin(part.bounds, whole);
         const double keptWeight = unblended ? kKeptUnblended : kKeptBlended;
-        for (const SDL_Rect& part : damage_) kept += keptWeight * areaWithin(item.bounds, part);
+        for (const SDL_Rect& damaged : damage_) kept += keptWeight * areaWithin(part.bounds, damaged);
     }
     for (const SDL_Rect& part : damage_) kept += kFill * area(part);
     return kept < (fresh_ ? 1.0 : kStartBelow) * straight;

@@ -70,6 +70,7 @@ class RetainedPicture {
     Key key_, keyBefore_;
     Color4B clear_{};
     DrawList before_, now_;
+    VisibleParts shown_;
     std::vector<SDL_Rect> damage_;
     double drawnShare_ = 1;
 };

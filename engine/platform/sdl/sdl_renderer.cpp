@@ -36,6 +36,29 @@ SDL_BlendMode batchBlend(const SDL_Texture* texture, bool opaque, BlendMode blen
     return texture && opaque ? SDL_BLENDMODE_NONE : sdlBlend(blend);
 }
 
+// The whole pixels where an upright quad shows only opaque texels (the texels' rectangle drawn from
+// (x0, y0), kx and ky pixels a texel): nearest, the texels' own pixels; filtered, those whose sample and
+// its neighbours all lie a texel inside the opaque ones.
+std::array<int, 4> opaquePixels(const Texture& texture, const Rect& texels, float x0, float y0, float kx,
+                                float ky, bool nearest) {
+    Rect opaque = texture.opaqueInside;
+    if (opaque.size == Size{} && texture.opaque)
+        opaque = Rect(0, 0, texture.storedRect().size.width, texture.storedRect().size.height);
+    const float inset = nearest ? 0.0f : 1.0f;
+    const float tx0 = std::max(opaque.minX() + inset, texels.minX()),
+                tx1 = std::min(opaque.maxX() - inset, texels.maxX());
+    const float ty0 = std::max(opaque.minY() + inset, texels.minY()),
+                ty1 = std::min(opaque.maxY() - inset, texels.maxY());
+    if (tx1 <= tx0 || ty1 <= ty0) return {};
+    const float margin = nearest ? 0.0f : 1.0f;
+    const int left = int(std::ceil(x0 + (tx0 - texels.minX()) * kx + margin));
+    const int right = int(std::floor(x0 + (tx1 - texels.minX()) * kx - margin));
+    const int top = int(std::ceil(y0 + (ty0 - texels.minY()) * ky + margin));
+    const int bottom = int(std::floor(y0 + (ty1 - texels.minY()) * ky - margin));
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
 bool isUpright(const AffineTransform& t) {
     return t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0;
 }
@@ -291,6 +314,7 @@ void SdlRenderer::listBatch() {
     item.nearest = batch_.nearest;
     item.clipped = clipped_;
     item.clip = SDL_Rect{clip_[0], clip_[1], clip_[2], clip_[3]};
+    item.covers = SDL_Rect{batch_.covers[0], batch_.covers[1], batch_.covers[2], batch_.covers[3]};
     item.vertices.swap(batch_.vertices);
     item.indices.swap(batch_.indices);
     item.finish();
@@ -433,6 +457,7 @@ void SdlRenderer::Batch::clear() {
     indices.clear();
     texture = nullptr;
     keepAlive.reset();
+    covers = {};
 }
 
 // The software renderer samples scaled copies and triangles at the nearest texel, stepping in fixed
@@ -496,9 +521,9 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
                               const AffineTransform& transform, Color4B tint, BlendMode blend) {
     SDL_Texture* tex = sdlTexture(texture);
     if (!tex || texture.width <= 0 || texture.height <= 0) return;
-    // Under a wholly transparent tint SDL's software blitters leave every pixel as it was, after a pass
-    // over all of them (a face mask waiting to fade in covers half the spa's face so).
-    if (software_ && tint.a == 0) return;
+    // Under a wholly transparent tint every pixel stays as it was (blended or added, on every renderer),
+    // after a pass over all of them (a face mask waiting to fade in covers half the spa's face so).
+    if (tint.a == 0) return;
     // Only the part with stored pixels is drawn: the cropped margins were transparent.
     StoredPart part;
     if (!storedPart(texture, src, contentSize, part)) return;
@@ -574,6 +599,9 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& src, Size cont
         // Each texel on one whole pixel: the nearest texel is what filtering gives, for less work.
         look.nearest = kx == 1 && ky == 1 && x0 == std::round(x0) && y0 == std::round(y0);
         addPlaced(&texture, blend, quad, look);
+        if (batch_.vertices.size() == quad.size() && tex == sdlTexture(texture) && tint.a == 255 &&
+            blend == BlendMode::Normal)
+            batch_.covers = opaquePixels(texture, part.texels, x0, y0, kx, ky, look.nearest);
         return;
     }
     const Rect& c = part.content;

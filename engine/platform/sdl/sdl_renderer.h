@@ -94,6 +94,7 @@ class SdlRenderer : public Renderer {
         int width = 0, height = 0;
         BlendMode blend = BlendMode::Normal;
         bool opaque = false, nearest = false;
+        std::array<int, 4> covers{};  // as DrawItem::covers (x, y, w, h), of the batch's first quad
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
         void clear();

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,7 @@ struct Sprite {
     std::size_t texture = 0;
     float x = 0, y = 0;
     float angle = 0;
+    float scale = 1;
     Color4B tint{255, 255, 255, 255};
     BlendMode blend = BlendMode::Normal;
 };
@@ -96,6 +98,13 @@ class Frames {
             return (x / 3 + y / 3) % 2 ? abgr(20, 20, 20, 255) : abgr(255, 255, 200, 200);
         }));
         textures[0]->opaque = true;
+        // A panel with a translucent frame and an opaque middle, which hides what is under it.
+        constexpr int kFrame = 8;
+        textures.push_back(makeTexture(r, 240, 180, [](int x, int y) {
+            const int edge = std::min(std::min(x, 239 - x), std::min(y, 179 - y));
+            return edge < kFrame ? abgr(200, 40, 160, 30 + edge * 25) : abgr(x, y, 255 - x, 255);
+        }));
+        textures[4]->opaqueInside = Rect(kFrame, kFrame, 240 - 2 * kFrame, 180 - 2 * kFrame);
     }
 
     SdlRenderer& kept() { return kept_; }
@@ -130,7 +139,7 @@ class Frames {
             const Sprite& s = p.sprites[i];
             const Texture& t = *textures[s.texture];
             const float c = std::cos(s.angle * 3.14159265f / 180), n = std::sin(s.angle * 3.14159265f / 180);
-            const AffineTransform at{c, -n, n, c, s.x, s.y};
+            const AffineTransform at{c * s.scale, -n * s.scale, n * s.scale, c * s.scale, s.x, s.y};
             r.drawTexture(t, Rect(0, 0, float(t.width), float(t.height)), {float(t.width), float(t.height)},
                           at, s.tint, s.blend);
         }
@@ -279,6 +288,16 @@ TEST_F(RetainedPicture, EachFrameEqualsAFullRedrawAsSpritesMoveComeGoAndChange) 
          }},
         {"the target pasted as it was again", true, [&] { p.capturedAhead = false; }},
         {"a sprite leaving the canvas", true, [&] { p.sprites[3].x = 760; }},
+        {"a panel over the background, the veil and a whole sprite", true,
+         [&] {
+             p.sprites.push_back({4, 20, 640});
+         }},
+        {"the panel scaled, so filtered", true, [&] { p.sprites.back().scale = 1.25f; }},
+        {"the panel moved off the sprite it hid", true, [&] { p.sprites.back().x += 150; }},
+        {"the panel translucent", true,
+         [&] {
+             p.sprites.back().tint = {255, 255, 255, 200};
+         }},
     };
     for (const Step& step : steps) {
         step.change();
