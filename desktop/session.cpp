@@ -168,7 +168,7 @@ eng::SdlRenderer* Session::openSurface(bool headless) {
         offscreen_ = eng::SdlOffscreen::create();
         if (offscreen_) renderer = &offscreen_->renderer();
     } else {
-        window_ = eng::SdlWindow::open("Quillora", eng::Assets::path("Play-Button.png"));
+        window_ = eng::SdlWindow::open("Quillora");
         if (window_) renderer = &window_->renderer();
     }
     if (!renderer)
@@ -319,16 +319,23 @@ void Session::endOfFrame(double updateSeconds) {
 }
 
 void Session::startAfterFirstFrame() {
-    if (lateStarts_ == 2) return;
+    if (lateStarts_ == kLateStarts) return;
     // A window's first frame is the first it shows (before it, frames wait for the first screen's
     // images); headless, the first played (a second could not begin before it was).
     if (window_ ? !frameShown_ : stage().frameCount() < 2) return;
-    // One a frame, so that neither lengthens the other's frame: sound, then the window's shaders for
-    // the kinds of drawing its first frames did not need (before the first transition needs them).
-    if (lateStarts_++ == 0)
-        audio_->start();
-    else if (window_)
-        window_->renderer().warmUp();
+    // One a frame, so that none lengthens another's frame: sound, then the window's shaders for the
+    // kinds of drawing its first frames did not need (before the first transition needs them), then
+    // the window's icon (decoded from its PNG), which the first frame does not show.
+    switch (lateStarts_++) {
+        case 0:
+            audio_->start();
+            break;
+        case 1:
+            if (window_) window_->renderer().warmUp();
+            break;
+        default:
+            if (window_) window_->setIcon(eng::Assets::path("Play-Button.png"));
+    }
 }
 
 void Session::drawInto(eng::SdlRenderer& r) {

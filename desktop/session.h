@@ -114,7 +114,8 @@ class Session {
     // The window has shown a frame; a picture was asked for before the window next draws one.
     bool frameShown_ = false;
     bool pictureWanted_ = false;
-    // How many of the parts startAfterFirstFrame starts have started.
+    // How many of the parts startAfterFirstFrame starts (sound, shaders, icon) have started.
+    static constexpr int kLateStarts = 3;
     int lateStarts_ = 0;
 };
 

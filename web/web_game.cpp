@@ -99,7 +99,7 @@ bool WebGame::openCanvas() {
     }
     eng::Application::instance()->initGLContextAttrs();
     // The page's style sizes the canvas; the window follows it at the screen's density.
-    window_ = eng::SdlWindow::open("Quillora", "");
+    window_ = eng::SdlWindow::open("Quillora");
     if (!window_) {
         std::cerr << "quillora: this browser cannot draw the game (WebGL is needed)\n";
         return false;

@@ -18,18 +18,9 @@ namespace {
 // Size of the window as a share of the display's usable area.
 constexpr float kScreenShare = 0.8f;
 
-void setIcon(SDL_Window* window, const std::string& iconPath) {
-    if (iconPath.empty()) return;
-    std::string problem;
-    SDL_Surface* icon = loadPngFile(iconPath, problem);
-    if (!icon) return;
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
-}
-
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const std::string& iconPath) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError("cannot start the video system: %s", SDL_GetError());
         return nullptr;
@@ -51,7 +42,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const std::
     std::unique_ptr<SdlWindow> w =
         create(title, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w) return nullptr;
-    setIcon(w->window_, iconPath);
     // Resized or full screen on a wide monitor, the canvas keeps its shape.
     w->renderer_->setFit(FrameFit::Letterbox);
     return w;
@@ -109,6 +99,15 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
     catchWindowLoss(w->window_);
     return w;
+}
+
+void SdlWindow::setIcon(const std::string& iconPath) {
+    if (iconPath.empty()) return;
+    std::string problem;
+    SDL_Surface* icon = loadPngFile(iconPath, problem);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 SdlWindow::~SdlWindow() {

@@ -20,8 +20,8 @@ class Stage;
 class SdlWindow {
   public:
     // Null (after an error log line) when no window can be opened, also when no display can be reached
-    // and SDL would fall back to a video driver that shows nothing. iconPath: a PNG, may be empty.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, const std::string& iconPath);
+    // and SDL would fall back to a video driver that shows nothing.
+    static std::unique_ptr<SdlWindow> open(const std::string& title);
     // A phone's window: the whole screen, on whatever video driver SDL has (Android's on a phone, the
     // dummy driver where the phone's start is played on a PC). Null after an error log line.
     static std::unique_ptr<SdlWindow> openFullscreen(const std::string& title);
@@ -30,6 +30,9 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SdlRenderer& renderer() { return *renderer_; }
+    // The icon the desktop shows for the window, from a PNG (nothing changes when it cannot be read).
+    // Not needed for the first frame, so the desktop sets it afterwards.
+    void setIcon(const std::string& iconPath);
     // Window size in the units of mouse events.
     Size size() const;
     // Full screen on and off; where no window manager runs, the window itself covers the display.
