@@ -132,6 +132,13 @@ void FrameStats::answerAwaited(double seconds) {
     longestAnswer_ = std::max(longestAnswer_, seconds);
 }
 
+void FrameStats::spareTimeUploads(int count, double late) {
+    spareUploads_ += count;
+    ++spareCalls_;
+    if (late > 0) ++spareLate_;
+    spareWorstLate_ = std::max(spareWorstLate_, late);
+}
+
 void FrameStats::imagesAsked(int files, int prefetched) {
     imagesAsked_ += files;
     imagesPrefetched_ += prefetched;
@@ -362,6 +369,11 @@ std::string FrameStats::waitsFor() const {
     if (!longOnes.empty()) out += "    over " + ms(kLongWait) + ": " + longOnes + "\n";
     out += "  image files asked for: " + std::to_string(imagesAsked_) +
            ", of them decoded ahead: " + std::to_string(imagesPrefetched_) + "\n";
+    if (spareCalls_ > 0)
+        out += "  uploaded ahead between frames: " + std::to_string(spareUploads_) + " images in " +
+               std::to_string(spareCalls_) + " gaps, " + std::to_string(spareLate_) +
+               " of them past the next frame's start (the latest by " + ms(std::max(0.0, spareWorstLate_)) +
+               ")\n";
     if (answers_ > 0)
         out += "  waits for a person's answer, counted in no frame: " + std::to_string(answers_) + ", " +
                ms(answerSeconds_) + " in all, the longest " + ms(longestAnswer_) + "\n";

@@ -30,6 +30,9 @@ class FrameStats {
     void frameDrawn(double seconds, int drawCalls, double presentSeconds = 0);
     // Images decoded and uploaded since the last frame.
     void texturesUploaded(int count);
+    // Images decoded ahead put on their textures between two frames, ending late seconds after the
+    // next frame was due (negative: before it).
+    void spareTimeUploads(int count, double late);
     // Image files asked for since the last frame, and of them those found decoded ahead.
     void imagesAsked(int files, int prefetched);
     // Whether the frame just updated is left open for its images (a window): the wait runs from the
@@ -84,6 +87,8 @@ class FrameStats {
     std::string screen_ = "start";
     std::vector<std::string> screens_;
     int imagesAsked_ = 0, imagesPrefetched_ = 0;
+    int spareUploads_ = 0, spareCalls_ = 0, spareLate_ = 0;
+    double spareWorstLate_ = 0;
     std::vector<Frame> frames_;
     int uploadsPending_ = 0;
     std::vector<Wait> waits_;

@@ -301,6 +301,13 @@ void Session::frameStarting() {
     if (stats_) stats_->frameStarting();
 }
 
+void Session::spareTimeUsed(std::chrono::steady_clock::time_point until) {
+    if (!stats_) return;
+    const int uploads = game_->imageSource()->takeUploads();
+    const double late = std::chrono::duration<double>(std::chrono::steady_clock::now() - until).count();
+    if (uploads > 0) stats_->spareTimeUploads(uploads, late);
+}
+
 void Session::endOfFrame(double updateSeconds) {
     traceFile_.flush();
     if (stats_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -49,6 +51,8 @@ class Session {
     void draw();
     // A window's frame is about to be updated: --stats then tells what each thread did in it.
     void frameStarting();
+    // The loop put images decoded ahead on their textures until `until`, when the next frame was due.
+    void spareTimeUsed(std::chrono::steady_clock::time_point until);
     // Draws the running scene off-screen and saves it.
     bool shot(const std::string& file);
     // A picture of the window's canvas in the user's pictures folder, with the camera sound: its path,

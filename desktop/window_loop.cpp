@@ -23,6 +23,16 @@ constexpr int kIdleWaitMs = 100;
 // A frame waiting for its images looks for them again after this long, not a whole frame later: they
 // come within milliseconds, and the game's clock waits meanwhile.
 constexpr std::chrono::milliseconds kImagePoll{2};
+// Of the time left before the next frame, this much is kept clear of the uploads of images decoded
+// ahead (a late wake-up, the X server's share).
+constexpr double kSpareMarginSeconds = 0.003;
+
+// Until the next frame is due, images decoded ahead for a coming screen go on their textures.
+void useSpareTime(Session& session, std::chrono::steady_clock::time_point next) {
+    const double left = std::chrono::duration<double>(next - std::chrono::steady_clock::now()).count();
+    session.stage().useSpareTime(left - kSpareMarginSeconds);
+    session.spareTimeUsed(next);
+}
 }  // namespace
 
 int runWindow(Session& session) {
@@ -64,6 +74,7 @@ int runWindow(Session& session) {
         }
         const auto next = now + std::chrono::duration_cast<Clock::duration>(
                                     std::chrono::duration<double>(stage.frameInterval()));
+        useSpareTime(session, next);
         std::this_thread::sleep_until(next);
     }
     return endRun(session);
@@ -99,6 +110,7 @@ int playInWindow(Session& session, bool sayShotsSkipped, const WindowPlay& play)
                 continue;
             }
             next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
+            useSpareTime(session, next);
             std::this_thread::sleep_until(next);
         } while (stage.isWaitingForImages() && !stage.hasEnded());
     };

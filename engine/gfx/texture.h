@@ -82,6 +82,11 @@ class TextureSource {
     virtual void prefetchFile(const std::string& path) { (void)path; }
     // Lets go of the images decoded ahead that no loadFile has asked for.
     virtual void dropPrefetched() {}
+    // Puts images decoded ahead on their textures in time a frame leaves spare, stopping before seconds
+    // have gone by (none at all when the next would not fit): loadFile then hands them out ready.
+    virtual void uploadPrefetched(double seconds) { (void)seconds; }
+    // Whether image files decode in the background (the frame that asks for them waits).
+    virtual bool decodesInBackground() const { return false; }
 };
 
 // Image and font files are looked up under one asset folder.

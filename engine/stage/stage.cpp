@@ -156,6 +156,10 @@ void Stage::prefetchImages(const std::vector<std::string>& files) {
     textures().prefetch(files);
 }
 
+void Stage::useSpareTime(double seconds) {
+    if (!waitingForImages_ && seconds > 0) textures().source().uploadPrefetched(seconds);
+}
+
 Scene* Stage::runningScene() const {
     return running_.get();
 }
@@ -244,14 +248,25 @@ void Stage::runFrame(float dt) {
     dispatcher_.deliver(active);
     if (active) advance(*active, dt);
     if (transition) transition->advance(dt);
-    // An incoming scene, a popup or an item put on is shown only once its images are all in.
-    waitingForImages_ = images.imagesDue() > 0;
+    // An incoming scene, a popup or an item put on is shown only once its images are all in. A
+    // transition whose images are all in already (decoded and uploaded ahead) still takes one call to
+    // picture its outgoing scene, which in its first frame would make that frame late.
+    waitingForImages_ = images.imagesDue() > 0 || capturesAhead();
     if (waitingForImages_) {
         captureOutgoing();
         endCall(start);
     } else {
         closeFrame(start);
     }
+}
+
+// Where images decode in the background, a pending transition's outgoing scene is pictured in a call
+// of its own.
+bool Stage::capturesAhead() const {
+    auto* next = dynamic_cast<TransitionScene*>(pending_.get());
+    return next && !next->hasCapture() && textures().source().decodesInBackground() &&
+           (services_.renderer || services_.captures) && running_ &&
+           !dynamic_cast<TransitionScene*>(running_.get());
 }
 
 // The running scene stands still until a pending transition begins, so it is drawn off-screen now,

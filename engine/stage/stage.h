@@ -89,6 +89,9 @@ class Stage final : public NodeHost, public TextureHost {
     // the screen finds them decoded: its wait is for their upload alone. The next screen that enters
     // lets go of those it did not ask for. Elsewhere (headless, tests) nothing happens.
     void prefetchImages(const std::vector<std::string>& files);
+    // The frame loop has this long before the next frame is due: images decoded ahead are put on their
+    // textures meanwhile, so the screen they are for need not wait for their upload.
+    void useSpareTime(double seconds);
     // A frame is open, waiting for the images it asked for (see runFrame).
     bool isWaitingForImages() const { return waitingForImages_; }
     // Whether the frame is to be drawn: not while it waits for images (the window keeps its picture).
@@ -156,6 +159,7 @@ class Stage final : public NodeHost, public TextureHost {
   private:
     void closeFrame(std::chrono::steady_clock::time_point start);
     void captureOutgoing();
+    bool capturesAhead() const;
     void endCall(std::chrono::steady_clock::time_point start);
     void applyReplacement();
     void finishTransition();

@@ -322,3 +322,49 @@ TEST(BackgroundDecoding, AScreenWhoseImagesWereDecodedAheadFindsThemDecoded) {
     EXPECT_EQ(s.source().takeAsked().prefetched, 0);
     EXPECT_TRUE(sdltest::near(s.at({384, 512}), kRed)) << sdltest::str(s.at({384, 512}));
 }
+
+// Images decoded ahead go on their textures in the time frames leave spare, never in more than that
+// time: the screen then opens with nothing to upload, and only its transition's outgoing scene is
+// pictured in a call of its own, not in the transition's first frame.
+TEST(BackgroundDecoding, ImagesDecodedAheadGoOnTheirTexturesInTheTimeFramesLeaveSpare) {
+    sdltest::OffscreenStage s(false, true);
+    s.game().decodeInBackground(2);
+    s.writePng("hub.png", 768, 1024, [](int, int) { return kRed; });
+    std::vector<std::string> spa;
+    for (int i = 0; i < 3; ++i) {
+        spa.push_back("ahead_" + std::to_string(i) + ".png");
+        s.writePng(spa.back(), 256, 1024, [](int, int) { return kGreen; });
+    }
+    showFirstScene(s, fullScreen({"hub.png"}));
+    s.stage().prefetchImages(spa);
+    for (Deadline d; d.ahead() && s.source().prefetching();)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    s.source().takeUploads();
+    s.stage().useSpareTime(0);
+    EXPECT_EQ(s.source().takeUploads(), 0) << "uploaded with no time to spare";
+    int uploaded = 0;
+    for (Deadline d; d.ahead() && uploaded < 3;) {
+        s.stage().runFrame(1.0f / 60);
+        s.draw();
+        uploaded += s.source().takeUploads();
+        s.stage().useSpareTime(1.0);
+        uploaded += s.source().takeUploads();
+    }
+    EXPECT_EQ(uploaded, 3);
+
+    auto scene = fullScreen(spa);
+    for (int i = 0; i < 3; ++i) scene->findByName(spa[std::size_t(i)])->setPosition({256.0f * float(i), 0});
+    auto transition = eng::moveInLeft(1.0f, std::move(scene));
+    eng::TransitionScene* t = transition.get();
+    s.stage().replaceScene(std::move(transition));
+    s.stage().runFrame(1.0f / 60);
+    EXPECT_TRUE(s.stage().isWaitingForImages())
+        << "the outgoing scene is pictured in the transition's first frame";
+    EXPECT_TRUE(t->hasCapture());
+    s.stage().runFrame(1.0f / 60);
+    ASSERT_EQ(s.stage().runningScene(), t);
+    EXPECT_EQ(s.source().takeUploads(), 0) << "uploaded as the screen opened";
+    s.draw();
+    EXPECT_TRUE(sdltest::near(s.at({700, 512}), kRed)) << sdltest::str(s.at({700, 512}));
+    EXPECT_TRUE(s.warnings().empty());
+}

@@ -173,6 +173,7 @@ std::shared_ptr<Texture> SdlTextures::takePrefetched(const std::string& path) {
         prefetcher_->drop(p.id);
         return nullptr;
     }
+    if (p.texture) return p.texture;
     // Uploaded by the next delivery, as if just decoded; a file found damaged is reported then.
     auto texture = std::make_shared<Texture>();
     texture->name = path;
@@ -180,6 +181,34 @@ std::shared_ptr<Texture> SdlTextures::takePrefetched(const std::string& path) {
     due_[p.id] = texture;
     decoded_.push_back(std::move(p.decoded));
     return texture;
+}
+
+void SdlTextures::uploadPrefetched(double seconds) {
+    if (prefetched_.empty()) return;
+    collectPrefetched();
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto& [path, p] : prefetched_) {
+        // A damaged file is left to be reported when the screen asks for it.
+        if (!p.done || p.texture || !p.decoded.surface) continue;
+        const double before = elapsed();
+        if (before + double(p.bytes) * uploadSecondsPerByte_ >= seconds) continue;
+        auto made = fromSurface(renderer_, p.decoded.surface, path);
+        p.decoded.surface = nullptr;
+        if (!made) {
+            p.done = false;  // decoded again when asked for
+            continue;
+        }
+        placeImage(*made, p.header);
+        made->opaque = p.decoded.alpha.opaque;
+        made->opaqueInside = p.decoded.alpha.opaqueInside;
+        p.texture = made;
+        ++uploads_;
+        // Judged by the recent ones, twice over: one upload the machine slowed would stop all the others.
+        uploadSecondsPerByte_ = (uploadSecondsPerByte_ + 2 * (elapsed() - before) / double(p.bytes)) / 2;
+    }
 }
 
 bool SdlTextures::prefetching() {

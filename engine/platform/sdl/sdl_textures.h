@@ -45,6 +45,8 @@ class SdlTextures : public TextureSource {
     // kPrefetchBytes of pixels waiting (memory is short) further images are not decoded ahead.
     void prefetchFile(const std::string& path) override;
     void dropPrefetched() override;
+    void uploadPrefetched(double seconds) override;
+    bool decodesInBackground() const override { return decoders_ != nullptr; }
     // Some of the images asked ahead are still decoding.
     bool prefetching();
 
@@ -99,7 +101,10 @@ class SdlTextures : public TextureSource {
         std::size_t bytes = 0;  // its pixels, 4 bytes each
         bool done = false;
         PngDecoders::Decoded decoded;
+        std::shared_ptr<Texture> texture;  // uploaded in a frame's spare time
     };
+    // What an upload takes per byte, to judge whether the next fits in spare time.
+    double uploadSecondsPerByte_ = 1e-9;
     std::unique_ptr<PngDecoders> prefetcher_;
     std::map<std::string, Prefetched> prefetched_;  // by path
     std::size_t prefetchedBytes_ = 0;
