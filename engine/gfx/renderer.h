@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -38,6 +39,9 @@ class Renderer {
 
     // Off-screen targets for transitions: everything drawn between push and pop lands in the target.
     virtual std::shared_ptr<Texture> createTarget(int width, int height) = 0;
+    // Lets go of the targets nobody holds beyond keepBytes of them (4 bytes a pixel), which a backend
+    // may keep to hand out again.
+    virtual void trimSpareTargets(std::size_t keepBytes) { (void)keepBytes; }
     virtual void pushTarget(const std::shared_ptr<Texture>& target) = 0;
     virtual void popTarget() = 0;
     // Limits drawing to a canvas rectangle of the current target until called again; null: no limit.

@@ -273,24 +273,42 @@ bool Stage::capturesAhead() const {
 // while the incoming scene's images decode, rather than in the transition's first frame.
 void Stage::captureOutgoing() {
     auto* next = dynamic_cast<TransitionScene*>(pending_.get());
-    Renderer* into = services_.renderer ? services_.renderer : services_.captures;
+    Renderer* into = capturesInto();
     if (!next || next->hasCapture() || !into || !running_ || dynamic_cast<TransitionScene*>(running_.get()))
         return;
     next->captureOutgoing(*running_, *into);
 }
 
+Renderer* Stage::capturesInto() const {
+    return services_.renderer ? services_.renderer : services_.captures;
+}
+
+// The running transition's outgoing scene, once pictured by the renderer that draws the transition,
+// goes with the frame's other leftovers.
+bool Stage::letGoOfCapturedScene() {
+    auto* transition = dynamic_cast<TransitionScene*>(running_.get());
+    if (!services_.outgoingGoesOnceCaptured || !transition || !transition->outgoing() ||
+        !transition->capturedBy(capturesInto()))
+        return false;
+    retire(transition->takeOutgoing());
+    return true;
+}
+
 void Stage::closeFrame(std::chrono::steady_clock::time_point start) {
     const Scene* before = running_.get();
     applyReplacement();
+    const bool sceneLeft = letGoOfCapturedScene();
     while (!retired_.empty()) {
         auto gone = std::move(retired_);
         retired_.clear();
     }
     // What the scene asked for on entering is drawn complete, as ever.
     textures().source().finishImages();
-    if (running_.get() != before) {
+    const bool replaced = running_.get() != before;
+    if (replaced || sceneLeft) {
         textures().trim(services_.unusedTextureBytes);
-        textures().source().dropPrefetched();
+        if (replaced) textures().source().dropPrefetched();
+        if (Renderer* r = capturesInto()) r->trimSpareTargets(services_.unusedTextureBytes);
     }
     endCall(start);
 }

@@ -36,8 +36,13 @@ struct Services {
     std::string deviceLanguage = "en";  // two-letter code
     // Images no node holds that stay decoded when a screen is replaced (the screens just left); the
     // older ones are let go and decoded again when they are next needed. A window, whose images decode
-    // in the background, keeps none (SdlStage::decodeInBackground).
+    // in the background, keeps none (SdlStage::decodeInBackground). Off-screen targets no transition
+    // holds any more are kept by the same measure.
     std::size_t unusedTextureBytes = std::size_t(16) << 20;
+    // A transition's outgoing scene goes as soon as it is drawn into the transition's picture, which
+    // is all the transition shows of it, and the images only it held go with it, instead of at the
+    // transition's end (a window, SdlStage::decodeInBackground). Elsewhere it stays whole until then.
+    bool outgoingGoesOnceCaptured = false;
 };
 
 // The frame loop, the running scene and its replacement, the design canvas and the input switch.
@@ -160,6 +165,8 @@ class Stage final : public NodeHost, public TextureHost {
     void closeFrame(std::chrono::steady_clock::time_point start);
     void captureOutgoing();
     bool capturesAhead() const;
+    Renderer* capturesInto() const;
+    bool letGoOfCapturedScene();
     void endCall(std::chrono::steady_clock::time_point start);
     void applyReplacement();
     void finishTransition();

@@ -34,6 +34,9 @@ class TransitionScene : public Scene {
     // while the incoming scene's images arrive), so the first frame only pastes it.
     void captureOutgoing(Scene& outgoing, Renderer& renderer);
     bool hasCapture() const { return frozenBy_ != nullptr; }
+    bool capturedBy(const Renderer* renderer) const { return renderer && frozenBy_ == renderer; }
+    // The outgoing scene, leaving only its picture (the stage lets it go once captured, in a window).
+    std::unique_ptr<Scene> takeOutgoing() { return std::move(outgoing_); }
     void begin(std::unique_ptr<Scene> outgoing);
     void advance(float dt);
     bool finished() const;

@@ -63,7 +63,8 @@ void TransitionScene::captureOutgoing(Scene& outgoing, Renderer& r) {
 // drawn directly where it shows. A frame thus costs about one frame of the incoming scene.
 void TransitionScene::draw(Renderer& r, const AffineTransform& transform, std::uint8_t opacity) {
     const float p = std::clamp(progress(), 0.0f, 1.0f);
-    if (frozenBy_ != &r) {
+    // Another renderer draws it: its own picture of the outgoing scene, while the scene is there.
+    if (frozenBy_ != &r && outgoing()) {
         frozen_ = capture(outgoing(), r);
         frozenBy_ = &r;
     }

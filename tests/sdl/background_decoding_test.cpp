@@ -261,6 +261,53 @@ TEST(BackgroundDecoding, AWindowLetsTheImagesOfAScreenLeftGoAndDecodesThemAgainO
     }
 }
 
+// A window's transition shows only its picture of the screen it leaves: that screen goes as soon as it
+// is pictured, with the images only it held (those the incoming screen shares stay), and the picture's
+// target goes when the transition ends. Headless both stay to the transition's end, and the target is
+// kept for the next transition.
+TEST(BackgroundDecoding, AWindowLetsTheScreenLeftGoOnceItsTransitionHasPicturedIt) {
+    constexpr std::size_t kImageBytes = 768 * 1024 * 4, kSharedBytes = 64 * 64 * 4;
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        sdltest::OffscreenStage s(false, window);
+        if (window) s.game().decodeInBackground(2);
+        s.writePng("hub.png", 768, 1024, [](int, int) { return kRed; });
+        s.writePng("spa.png", 768, 1024, [](int x, int y) {
+            return eng::Color4B{9, std::uint8_t(x + y), 60, 255};
+        });
+        s.writePng("shared.png", 64, 64, [](int, int) { return kGreen; });
+        showFirstScene(s, fullScreen({"hub.png", "shared.png"}));
+        auto transition = eng::moveInLeft(1.0f, fullScreen({"spa.png", "shared.png"}));
+        eng::TransitionScene* t = transition.get();
+        s.stage().replaceScene(std::move(transition));
+        for (Deadline d; d.ahead() && s.stage().runningScene() != t;) {
+            s.stage().runFrame(1.0f / 60);
+            s.draw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(s.stage().runningScene(), t);
+        for (int frame = 0; frame < 10; ++frame) {
+            s.stage().runFrame(1.0f / 60);
+            s.draw();
+        }
+        EXPECT_EQ(t->outgoing() == nullptr, window);
+        EXPECT_EQ(s.textures().bytes(), (window ? 1 : 2) * kImageBytes + kSharedBytes);
+        // A sixth of the way in: the hub's picture still shows on the right.
+        EXPECT_TRUE(sdltest::near(s.at({700, 512}), kRed)) << sdltest::str(s.at({700, 512}));
+        EXPECT_EQ(s.target().renderer().targetBytes(), kImageBytes) << "the hub's picture";
+        for (Deadline d; d.ahead() && s.stage().runningScene() == t;) {
+            s.stage().runFrame(1.0f / 60);
+            s.draw();
+        }
+        ASSERT_NE(s.stage().runningScene(), t);
+        EXPECT_EQ(s.target().renderer().targetBytes(), window ? 0 : kImageBytes);
+        EXPECT_TRUE(sdltest::near(s.at({700, 512}), {9, std::uint8_t((700 + 511) % 256), 60, 255}))
+            << sdltest::str(s.at({700, 512}));
+        EXPECT_TRUE(sdltest::near(s.at({32, 32}), kGreen)) << sdltest::str(s.at({32, 32}));
+        EXPECT_TRUE(s.warnings().empty());
+    }
+}
+
 }  // namespace
 
 // The hub names the images of the door pressed, and they decode while its frames leave time spare:

@@ -692,6 +692,21 @@ std::shared_ptr<Texture> SdlRenderer::createTarget(int width, int height) {
     return ownTargets_.back();
 }
 
+void SdlRenderer::trimSpareTargets(std::size_t keepBytes) {
+    std::size_t kept = 0;
+    std::erase_if(ownTargets_, [&](const auto& t) {
+        if (t.use_count() != 1) return false;
+        kept += std::size_t(t->width) * std::size_t(t->height) * 4;
+        return kept > keepBytes;
+    });
+}
+
+std::size_t SdlRenderer::targetBytes() const {
+    std::size_t total = 0;
+    for (const auto& t : ownTargets_) total += std::size_t(t->width) * std::size_t(t->height) * 4;
+    return total;
+}
+
 void SdlRenderer::pushTarget(const std::shared_ptr<Texture>& target) {
     if (!target || !sdlTexture(*target)) return;
     flush();

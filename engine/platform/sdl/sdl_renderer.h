@@ -50,6 +50,9 @@ class SdlRenderer : public Renderer {
     void finishDrawing() override;
     // A target of the same size that nobody holds any more is handed out again.
     std::shared_ptr<Texture> createTarget(int width, int height) override;
+    void trimSpareTargets(std::size_t keepBytes) override;
+    // What the targets made by createTarget take, held or spare (4 bytes a pixel).
+    std::size_t targetBytes() const;
     // The target starts cleared to transparent on each push.
     void pushTarget(const std::shared_ptr<Texture>& target) override;
     void popTarget() override;

@@ -18,6 +18,7 @@ void SdlStage::decodeInBackground(int threads) {
     source_->decodeInBackground(threads);
     Services services = stage_->services();
     services.unusedTextureBytes = 0;
+    services.outgoingGoesOnceCaptured = true;
     stage_->setServices(std::move(services));
 }
 
