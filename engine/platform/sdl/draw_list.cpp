@@ -78,7 +78,20 @@ double areaOf(const std::vector<SDL_Rect>& rects) {
     return sum;
 }
 
+// Beyond twice what it holds (and a few more), a vector's room goes back.
+template <typename T>
+void assignNear(std::vector<T>& to, const std::vector<T>& from) {
+    to.assign(from.begin(), from.end());
+    if (to.capacity() > 2 * to.size() + 16) to.shrink_to_fit();
+}
+
 }  // namespace
+
+void DrawItem::take(const std::vector<SDL_Vertex>& batchVertices, const std::vector<int>& batchIndices) {
+    assignNear(vertices, batchVertices);
+    assignNear(indices, batchIndices);
+    finish();
+}
 
 void DrawItem::finish() {
     bounds = {};
@@ -152,6 +165,13 @@ void VisibleParts::find(const DrawList& list, int width, int height) {
             parts_.push_back({i, *piece, true, *piece});
     }
     std::reverse(parts_.begin(), parts_.end());
+}
+
+std::size_t DrawList::roomBytes() const {
+    std::size_t total = 0;
+    for (const DrawItem& item : items_)
+        total += item.vertices.capacity() * sizeof(SDL_Vertex) + item.indices.capacity() * sizeof(int);
+    return total;
 }
 
 void damageBetween(const DrawList& before, const DrawList& now, int width, int height,

@@ -30,6 +30,10 @@ struct DrawItem {
     // nothing drawn before it shows there. Empty when none is known.
     SDL_Rect covers{};
 
+    // Copies a batch's vertices and indices, and then its bounds (finish). The item's room stays near
+    // what it holds: items are kept from frame to frame, and a large batch (particles) that lands on
+    // another item each frame would otherwise leave its room behind on every one of them.
+    void take(const std::vector<SDL_Vertex>& batchVertices, const std::vector<int>& batchIndices);
     void finish();
     // Draws the same pixels over the same picture.
     bool sameAs(const DrawItem& other) const;
@@ -45,6 +49,8 @@ class DrawList {
     const DrawItem& operator[](std::size_t i) const { return items_[i]; }
     // Lets the textures go, keeping what tells them apart.
     void letGo();
+    // The room its items' vertices and indices have, held or kept.
+    std::size_t roomBytes() const;
 
   private:
     std::vector<DrawItem> items_;

@@ -315,9 +315,7 @@ void SdlRenderer::listBatch() {
     item.clipped = clipped_;
     item.clip = SDL_Rect{clip_[0], clip_[1], clip_[2], clip_[3]};
     item.covers = SDL_Rect{batch_.covers[0], batch_.covers[1], batch_.covers[2], batch_.covers[3]};
-    item.vertices.swap(batch_.vertices);
-    item.indices.swap(batch_.indices);
-    item.finish();
+    item.take(batch_.vertices, batch_.indices);
     batch_.clear();
 }
 
