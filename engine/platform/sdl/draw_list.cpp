@@ -140,29 +140,49 @@ void VisibleParts::find(const DrawList& list, int width, int height) {
     const SDL_Rect all{0, 0, width, height};
     covered_.clear();
     parts_.clear();
+    coversAll_ = false;
     for (std::size_t i = list.size(); i-- > 0;) {
         const DrawItem& item = list[i];
         if (!SDL_HasIntersection(&item.bounds, &all)) continue;
         pieces_.assign(1, item.bounds);
+        const std::size_t most = item.vertices.size() == 4 ? kMostPartsOfAQuad : kMostParts;
         for (const SDL_Rect& cover : covered_) {
             cut_.clear();
             for (const SDL_Rect& piece : pieces_) addOutside(piece, cover, cut_);
-            if (cut_.empty() || (cut_.size() <= kMostParts &&
-                                 areaOf(pieces_) - areaOf(cut_) >= kWorthAPart * double(cut_.size())))
+            // Each part it adds must spare its worth.
+            const double added = std::max(1.0, double(cut_.size()) - double(pieces_.size()) + 1);
+            if (cut_.empty() ||
+                (cut_.size() <= most && areaOf(pieces_) - areaOf(cut_) >= kWorthAPart * added))
                 pieces_.swap(cut_);
             if (pieces_.empty()) break;
         }
         if (pieces_.empty()) continue;
         SDL_Rect cover = item.covers;
-        if (cover.w > 0 && cover.h > 0 && (!item.clipped || SDL_IntersectRect(&cover, &item.clip, &cover)) &&
-            SDL_IntersectRect(&cover, &all, &cover))
-            covered_.push_back(cover);
-        if (pieces_.size() == 1 && sameRect(pieces_[0], item.bounds)) {
-            parts_.push_back({i, item.bounds, item.clipped, item.clip});
+        const bool covers = cover.w > 0 && cover.h > 0 &&
+                            (!item.clipped || SDL_IntersectRect(&cover, &item.clip, &cover)) &&
+                            SDL_IntersectRect(&cover, &all, &cover);
+        if (covers) covered_.push_back(cover);
+        coversAll_ |= covers && sameRect(cover, all);
+        const bool whole = pieces_.size() == 1 && sameRect(pieces_[0], item.bounds);
+        SDL_Rect middle{};
+        const bool split = whole && covers && item.blend == SDL_BLENDMODE_BLEND &&
+                           item.vertices.size() == 4 && SDL_IntersectRect(&cover, &item.bounds, &middle);
+        if (split) {
+            cut_.clear();
+            addOutside(item.bounds, middle, cut_);
+        }
+        if (split && area(middle) >= kWorthAPart * double(cut_.size())) {
+            for (auto piece = cut_.rbegin(); piece != cut_.rend(); ++piece)
+                parts_.push_back({i, *piece, true, *piece, item.blend});
+            parts_.push_back({i, middle, true, middle, SDL_BLENDMODE_NONE});
+            continue;
+        }
+        if (whole) {
+            parts_.push_back({i, item.bounds, item.clipped, item.clip, item.blend});
             continue;
         }
         for (auto piece = pieces_.rbegin(); piece != pieces_.rend(); ++piece)
-            parts_.push_back({i, *piece, true, *piece});
+            parts_.push_back({i, *piece, true, *piece, item.blend});
     }
     std::reverse(parts_.begin(), parts_.end());
 }

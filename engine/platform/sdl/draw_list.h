@@ -57,25 +57,33 @@ class DrawList {
     std::size_t size_ = 0;
 };
 
-// What of a list's items shows: an item is drawn through the clip of each of its parts.
+// What of a list's items shows: an item is drawn through the clip of each of its parts, blended as
+// the part says.
 struct DrawPart {
     std::size_t item = 0;
     SDL_Rect bounds{};
     bool clipped = false;
     SDL_Rect clip{};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
 };
 
 // A list's items less what later ones cover within (0, 0)-(width, height): an item wholly under the
 // covered parts of those after it, or off the canvas, is left out; one largely under them is drawn only
-// around them, through up to kMostParts clips. They draw the list's picture with fewer pixels.
-constexpr std::size_t kMostParts = 4;
+// around them, through up to kMostParts clips (kMostPartsOfAQuad for an image of one quad, whose
+// vertices cost little to pass again). An image of one quad blended over its own opaque middle
+// is drawn there unblended (the same pixels, for less work) and blended around it. They draw the list's
+// picture with fewer pixels and less blending.
+constexpr std::size_t kMostParts = 4, kMostPartsOfAQuad = 16;
 class VisibleParts {
   public:
     void find(const DrawList& list, int width, int height);
     const std::vector<DrawPart>& parts() const { return parts_; }
+    // Whether an item covers all of it: nothing drawn before it, the clear colour included, shows.
+    bool coversAll() const { return coversAll_; }
 
   private:
     std::vector<DrawPart> parts_;
+    bool coversAll_ = false;
     std::vector<SDL_Rect> covered_, pieces_, cut_;
 };
 

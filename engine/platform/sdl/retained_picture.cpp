@@ -68,6 +68,15 @@ void RetainedPicture::clearWith(Color4B c) {
     SDL_RenderClear(renderer_);
 }
 
+// A clear reaches the bars beside the viewport too: it is spared only where there are none.
+void RetainedPicture::clearUnlessCovered(const SDL_Rect& viewport) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (shown_.coversAll() && viewport.x == 0 && viewport.y == 0 && viewport.w == w && viewport.h == h)
+        return;
+    clearWith(clear_);
+}
+
 // within: only the parts that meet it, clipped to it; null: every part under its own clip. Parts are
 // those of the listed frame found last (shown_).
 void RetainedPicture::replay(const Draw& draw, const SDL_Rect* within) {
@@ -82,7 +91,7 @@ void RetainedPicture::replay(const Draw& draw, const SDL_Rect* within) {
             clip = part.clip;
         }
         SDL_RenderSetClipRect(renderer_, within || part.clipped ? &clip : nullptr);
-        draw(now_[part.item]);
+        draw(now_[part.item], part.blend);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -91,7 +100,7 @@ void RetainedPicture::drawOnWindow(const Draw& draw) {
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer_, &viewport);
     shown_.find(now_, viewport.w, viewport.h);
-    clearWith(clear_);
+    clearUnlessCovered(viewport);
     replay(draw, nullptr);
     now_.clear();
     fresh_ = false;
@@ -117,7 +126,7 @@ void RetainedPicture::finish(const SDL_Rect& viewport, const Draw& draw) {
     else
         damage_.assign(1, whole);
     if (!comparable || !worthKeeping(whole) || !ensureTexture(key.outputW, key.outputH)) {
-        clearWith(clear_);
+        clearUnlessCovered(viewport);
         replay(draw, nullptr);
         fresh_ = false;
         drawnShare_ = 1;
@@ -125,7 +134,7 @@ void RetainedPicture::finish(const SDL_Rect& viewport, const Draw& draw) {
         SDL_SetRenderTarget(renderer_, texture_);
         SDL_RenderSetViewport(renderer_, &viewport);
         if (!fresh_) {
-            clearWith(clear_);
+            clearUnlessCovered(viewport);
             replay(draw, nullptr);
             drawnShare_ = 1;
         } else {
@@ -133,9 +142,11 @@ void RetainedPicture::finish(const SDL_Rect& viewport, const Draw& draw) {
             SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
             for (const SDL_Rect& part : damage_) {
                 SDL_RenderSetClipRect(renderer_, &part);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_RenderFillRect(renderer_, &part);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                if (!shown_.coversAll()) {
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_RenderFillRect(renderer_, &part);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                }
                 replay(draw, &part);
                 drawnShare_ += shareOf(part, whole);
             }
@@ -168,12 +179,13 @@ bool RetainedPicture::worthKeeping(const SDL_Rect& whole) const {
                      kFill = 0.17, kStartBelow = 0.85;
     double straight = 0, kept = kCopy * area(whole);
     for (const DrawPart& part : shown_.parts()) {
-        const bool unblended = now_[part.item].blend == SDL_BLENDMODE_NONE;
+        const bool unblended = part.blend == SDL_BLENDMODE_NONE;
         straight += (unblended ? kStraightUnblended : 1.0) * areaWithin(part.bounds, whole);
         const double keptWeight = unblended ? kKeptUnblended : kKeptBlended;
         for (const SDL_Rect& damaged : damage_) kept += keptWeight * areaWithin(part.bounds, damaged);
     }
-    for (const SDL_Rect& part : damage_) kept += kFill * area(part);
+    if (!shown_.coversAll())
+        for (const SDL_Rect& part : damage_) kept += kFill * area(part);
     return kept < (fresh_ ? 1.0 : kStartBelow) * straight;
 }
 

@@ -32,9 +32,9 @@ class RetainedPicture {
     void begin(Color4B clear);
     DrawList& list() { return now_; }
 
-    using Draw = std::function<void(const DrawItem&)>;
+    using Draw = std::function<void(const DrawItem&, SDL_BlendMode)>;
     // Puts the listed frame on the window, whose viewport shows the canvas: draw issues one item with
-    // the clip already set. The window keeps its viewport and has no clip afterwards.
+    // the clip already set, blended as told. The window keeps its viewport and has no clip afterwards.
     void finish(const SDL_Rect& viewport, const Draw& draw);
     // Draws the listed frame straight onto the window (something not listed follows, such as drawing
     // into a target), leaving the kept picture behind.
@@ -60,6 +60,7 @@ class RetainedPicture {
     void replay(const Draw& draw, const SDL_Rect* within);
     bool ensureTexture(int w, int h);
     void clearWith(Color4B c);
+    void clearUnlessCovered(const SDL_Rect& viewport);
     bool worthKeeping(const SDL_Rect& whole) const;
 
     SDL_Renderer* renderer_;

@@ -169,7 +169,7 @@ void SdlRenderer::finishPicture() {
     listing_ = false;
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer_, &viewport);
-    picture_->finish(viewport, [this](const DrawItem& item) { drawItem(item); });
+    picture_->finish(viewport, [this](const DrawItem& item, SDL_BlendMode blend) { drawItem(item, blend); });
     applyClip();
 }
 
@@ -178,8 +178,8 @@ void SdlRenderer::applyClip() {
     SDL_RenderSetClipRect(renderer_, clipped_ ? &clip : nullptr);
 }
 
-void SdlRenderer::drawItem(const DrawItem& item) {
-    drawBatch(item.texture, item.width, item.height, item.blend, item.nearest, item.vertices, item.indices);
+void SdlRenderer::drawItem(const DrawItem& item, int sdlBlendMode) {
+    drawBatch(item.texture, item.width, item.height, sdlBlendMode, item.nearest, item.vertices, item.indices);
 }
 
 void SdlRenderer::warmUp() {
@@ -714,7 +714,7 @@ void SdlRenderer::pushTarget(const std::shared_ptr<Texture>& target) {
     // What a target holds is drawn now: the frame so far goes on the window before it.
     if (listing_) {
         listing_ = false;
-        picture_->drawOnWindow([this](const DrawItem& item) { drawItem(item); });
+        picture_->drawOnWindow([this](const DrawItem& item, SDL_BlendMode blend) { drawItem(item, blend); });
         applyClip();
     }
     targets_.push_back(target);

@@ -132,7 +132,7 @@ class SdlRenderer : public Renderer {
     void drawBatch(SDL_Texture* texture, int width, int height, int sdlBlendMode, bool nearest,
                    const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
     void listBatch();
-    void drawItem(const DrawItem& item);
+    void drawItem(const DrawItem& item, int sdlBlendMode);
     // Puts the listed frame on the window; what follows in the frame is drawn at once.
     void finishPicture();
     void applyClip();
