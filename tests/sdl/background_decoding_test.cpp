@@ -86,7 +86,7 @@ TEST(BackgroundDecoding, TheOutgoingSceneShowsUntilTheIncomingImagesAreAllUpload
     s.stage().replaceScene(std::move(next));
 
     int held = 0;
-    for (int frame = 0; frame < 2000 && s.stage().runningScene() != nextScene; ++frame) {
+    for (Deadline d; d.ahead() && s.stage().runningScene() != nextScene;) {
         s.stage().runFrame(1.0f / 60);
         s.draw();
         if (s.stage().runningScene() != outgoing) break;
