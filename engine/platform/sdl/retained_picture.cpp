@@ -39,6 +39,17 @@ int RetainedPicture::onEvent(void* self, SDL_Event* event) {
     return 0;
 }
 
+void RetainedPicture::forget() {
+    fresh_ = false;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    textureW_ = textureH_ = 0;
+}
+
+std::size_t RetainedPicture::textureBytes() const {
+    return texture_ ? std::size_t(textureW_) * std::size_t(textureH_) * 4 : 0;
+}
+
 void RetainedPicture::begin(Color4B clear) {
     clear_ = clear;
     now_.clear();

@@ -39,8 +39,12 @@ class RetainedPicture {
     // Draws the listed frame straight onto the window (something not listed follows, such as drawing
     // into a target), leaving the kept picture behind.
     void drawOnWindow(const Draw& draw);
-    // Something was drawn on the window that the kept picture does not hold.
-    void forget() { fresh_ = false; }
+    // Something was drawn on the window that the kept picture does not hold (a frame drawing into a
+    // target, as a transition picturing the screen it leaves does). The picture is drawn whole when next
+    // kept, so its texture goes until then: a transition's frames are drawn straight onto the window.
+    void forget();
+    // What the kept picture's texture takes (4 bytes a pixel; 0 while there is none).
+    std::size_t textureBytes() const;
 
     // Share of the canvas's pixels the last frame drew (1 when drawn whole).
     double drawnShare() const { return drawnShare_; }

@@ -699,6 +699,10 @@ void SdlRenderer::trimSpareTargets(std::size_t keepBytes) {
     });
 }
 
+std::size_t SdlRenderer::keptPictureBytes() const {
+    return picture_ ? picture_->textureBytes() : 0;
+}
+
 std::size_t SdlRenderer::targetBytes() const {
     std::size_t total = 0;
     for (const auto& t : ownTargets_) total += std::size_t(t->width) * std::size_t(t->height) * 4;

@@ -70,6 +70,8 @@ class SdlRenderer : public Renderer {
     // exactly a full redraw's pixels (not the software renderer, not fewer than 8 bits a channel).
     void setKeepsPicture(bool on);
     bool keepsPicture() const { return picture_ != nullptr; }
+    // What the kept picture's texture takes (0 while none is kept).
+    std::size_t keptPictureBytes() const;
     // Share of the canvas the last frame drew again (1 when drawn whole).
     double drawnShare() const;
 

@@ -326,4 +326,30 @@ TEST_F(RetainedPicture, EachFrameEqualsAFullRedrawAsSpritesMoveComeGoAndChange) 
     EXPECT_LT(frames.kept().drawnShare(), 0.1);
 }
 
+// A frame that draws into a target (a transition picturing the screen it leaves) leaves nothing the
+// kept picture can use: its texture goes then, and comes back when a frame is kept again.
+TEST_F(RetainedPicture, AFrameDrawingIntoATargetLetsTheKeptPictureGoUntilAFrameIsKeptAgain) {
+    sdltest::GlWindow& window = this->window();
+    Frames frames(window.renderer());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(window.renderer(), &w, &h);
+    const std::size_t pictureBytes = std::size_t(w) * std::size_t(h) * 4;
+    Picture p;
+    p.sprites = {{0, 0, 0}, {1, 100, 100}, {2, 400.5f, 600.5f}};
+    auto moveOn = [&](const char* step) {
+        for (int i = 0; i < 3; ++i) {
+            p.sprites[1].x += 3;
+            ASSERT_TRUE(frames.expectSame(p, step));
+        }
+        EXPECT_LT(frames.kept().drawnShare(), 0.5) << step;
+        EXPECT_EQ(frames.kept().keptPictureBytes(), pictureBytes) << step;
+    };
+    moveOn("before the capture");
+    p.pasted = p.captured = true;
+    ASSERT_TRUE(frames.expectSame(p, "a frame drawing into a target"));
+    EXPECT_EQ(frames.kept().keptPictureBytes(), 0u);
+    p.captured = false;
+    moveOn("after the capture");
+}
+
 }  // namespace
