@@ -76,6 +76,16 @@ class TextureSource {
     virtual void deliverImages(double seconds) { (void)seconds; }
     // Waits for every image handed out and puts its pixels on its texture.
     virtual void finishImages() {}
+    // Whether the texture is one of the images due.
+    virtual bool isDue(const Texture& texture) const {
+        (void)texture;
+        return false;
+    }
+    // A frame waits for these of the images due, the ones it draws: until stopHoldingBack (or
+    // finishImages) the others are neither decoded nor put on their textures, so they cost the waiting
+    // frame nothing.
+    virtual void holdBackAllBut(const std::vector<const Texture*>& drawn) { (void)drawn; }
+    virtual void stopHoldingBack() {}
 
     // Such a source may also decode an image file ahead, in the time frames leave spare, for a screen
     // about to open: loadFile then finds its pixels decoded. The others ignore it.

@@ -9,6 +9,7 @@
 #include "engine/core/newest_alive.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
+#include "engine/gfx/images_drawn.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/texture_cache.h"
 #include "engine/platform/recording_host.h"
@@ -232,13 +233,16 @@ void Stage::runFrame(float dt) {
         // drawing would add up to a late frame, so the frame ends in the call after it.
         const std::size_t due = images.imagesDue();
         images.deliverImages(kImageUploadSeconds);
-        waitingForImages_ = images.imagesDue() > 0 || images.imagesDue() < due;
+        waitingForImages_ = waitsForImages() || images.imagesDue() < due;
         if (waitingForImages_)
             endCall(start);
         else
             closeFrame(start);
         return;
     }
+    // The last frame is drawn: the images it held back come in, one a frame onto their textures.
+    images.stopHoldingBack();
+    if (frame_ > 0 && images.imagesDue() > 0) images.deliverImages(0);
     if (frameObserver_) frameObserver_(frame_ + 1, dt);
     ++frame_;
     setCurrentFrame(frame_);
@@ -248,10 +252,10 @@ void Stage::runFrame(float dt) {
     dispatcher_.deliver(active);
     if (active) advance(*active, dt);
     if (transition) transition->advance(dt);
-    // An incoming scene, a popup or an item put on is shown only once its images are all in. A
+    // An incoming scene, a popup or an item put on is shown only once the images it shows are in. A
     // transition whose images are all in already (decoded and uploaded ahead) still takes one call to
     // picture its outgoing scene, which in its first frame would make that frame late.
-    waitingForImages_ = images.imagesDue() > 0 || capturesAhead();
+    waitingForImages_ = waitsForImages() || capturesAhead();
     if (waitingForImages_) {
         captureOutgoing();
         endCall(start);
@@ -267,6 +271,27 @@ bool Stage::capturesAhead() const {
     return next && !next->hasCapture() && textures().source().decodesInBackground() &&
            (services_.renderer || services_.captures) && running_ &&
            !dynamic_cast<TransitionScene*>(running_.get());
+}
+
+// Whether the frame about to be drawn shows an image whose pixels are not in yet. Only the images it
+// draws count: the others are held back while it waits, then come in as frames go on, and a frame
+// that comes to draw one of them waits for it then. A scene about to replace the running one (also
+// through a transition) is not drawn yet: its frame waits for every image due.
+bool Stage::waitsForImages() {
+    TextureSource& images = textures().source();
+    if (images.imagesDue() == 0) return false;
+    if (pending_ || !running_ || dynamic_cast<TransitionScene*>(running_.get())) {
+        images.stopHoldingBack();
+        return true;
+    }
+    ImagesDrawn drawn(visibleSize());
+    drawTree(*running_, drawn);
+    std::vector<const Texture*> due;
+    for (const Texture* t : drawn.images())
+        if (images.isDue(*t)) due.push_back(t);
+    if (due.empty()) return false;
+    images.holdBackAllBut(due);
+    return true;
 }
 
 // The running scene stands still until a pending transition begins, so it is drawn off-screen now,
@@ -302,9 +327,10 @@ void Stage::closeFrame(std::chrono::steady_clock::time_point start) {
         auto gone = std::move(retired_);
         retired_.clear();
     }
-    // What the scene asked for on entering is drawn complete, as ever.
-    textures().source().finishImages();
     const bool replaced = running_.get() != before;
+    // A scene that entered is drawn complete, as ever, with what it asked for on entering (and the
+    // images held back, which it may share).
+    if (replaced) textures().source().finishImages();
     if (replaced || sceneLeft) {
         textures().trim(services_.unusedTextureBytes);
         if (replaced) textures().source().dropPrefetched();

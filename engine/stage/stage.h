@@ -163,6 +163,7 @@ class Stage final : public NodeHost, public TextureHost {
 
   private:
     void closeFrame(std::chrono::steady_clock::time_point start);
+    bool waitsForImages();
     void captureOutgoing();
     bool capturesAhead() const;
     Renderer* capturesInto() const;

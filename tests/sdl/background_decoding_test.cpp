@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -222,6 +223,91 @@ TEST(BackgroundDecoding, APopupOpenedWithinTheSceneShowsOnlyOnceItsImagesAreIn) 
     for (const std::string& file : popup)
         EXPECT_NE(static_cast<eng::Sprite*>(scene->findByName(file))->texture()->handle, nullptr) << file;
     EXPECT_TRUE(sdltest::near(s.at({384, 512}), kGreen)) << sdltest::str(s.at({384, 512}));
+}
+
+// A frame waits only for the images it draws: the first scene's sprites off the canvas come in after
+// its first frame, and one brought into view later holds that frame, the game's clock with it, until
+// its pixels are in. No frame shows a hole.
+TEST(BackgroundDecoding, AFrameWaitsOnlyForTheImagesItDraws) {
+    constexpr int kAside = 6;
+    sdltest::OffscreenStage s;
+    s.source().decodeInBackground(2);
+    s.writePng("shown.png", 64, 64, [](int, int) { return kRed; });
+    // Noisy rows, each slow to decode, green in the middle.
+    std::vector<std::string> aside;
+    for (int i = 0; i < kAside; ++i) {
+        aside.push_back("aside_" + std::to_string(i) + ".png");
+        s.writePng(aside.back(), 768, 1024, [](int x, int y) {
+            return std::abs(x - 384) < 100 && std::abs(y - 512) < 100
+                       ? kGreen
+                       : eng::Color4B{std::uint8_t(x * 7 + y), std::uint8_t(y * 3), 9, 255};
+        });
+    }
+    auto scene = fullScreen({"shown.png"});
+    // Beside the canvas, above it, below it, scaled to nothing, hidden, wholly transparent.
+    const eng::Vec2 at[kAside] = {{768, 0}, {0, 1024}, {-768, -1024}, {0, 0}, {0, 0}, {0, 0}};
+    for (int i = 0; i < kAside; ++i) {
+        auto sprite = eng::Sprite::create(aside[i]);
+        sprite->setName(aside[i]);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(at[i]);
+        if (i == 3) sprite->setScale(0);
+        if (i == 4) sprite->setVisible(false);
+        if (i == 5) sprite->setOpacity(0);
+        scene->addChild(std::move(sprite));
+    }
+    eng::Scene* first = scene.get();
+    showFirstScene(s, std::move(scene));
+    ASSERT_FALSE(s.stage().isWaitingForImages());
+    EXPECT_EQ(s.stage().frameCount(), 1u);
+    EXPECT_TRUE(sdltest::near(s.at({32, 32}), kRed)) << sdltest::str(s.at({32, 32}));
+    EXPECT_TRUE(sdltest::near(s.at({384, 512}), {0, 0, 0, 255})) << sdltest::str(s.at({384, 512}));
+    auto sprite = [&](const std::string& file) { return static_cast<eng::Sprite*>(first->findByName(file)); };
+    int undecoded = 0;
+    for (const std::string& file : aside) undecoded += sprite(file)->texture()->handle == nullptr;
+    EXPECT_GE(undecoded, 3) << "the first frame waited for images it does not draw";
+
+    // One still on its way comes into view: that frame waits for it alone.
+    eng::Sprite* comes = nullptr;
+    for (const std::string& file : aside)
+        if (!sprite(file)->texture()->handle) comes = sprite(file);
+    ASSERT_NE(comes, nullptr);
+    comes->setPosition({0, 0});
+    comes->setScale(1);
+    comes->setVisible(true);
+    comes->setOpacity(255);
+    int held = 0;
+    for (Deadline d; d.ahead();) {
+        s.stage().runFrame(1.0f / 60);
+        s.draw();
+        if (!s.stage().isWaitingForImages()) break;
+        ++held;
+        EXPECT_EQ(s.stage().frameCount(), 2u) << "the game's clock ran on while the image came";
+        EXPECT_TRUE(sdltest::near(s.at({384, 512}), {0, 0, 0, 255}))
+            << "held call " << held << " drew a frame with a hole: " << sdltest::str(s.at({384, 512}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GT(held, 0);
+    EXPECT_EQ(s.stage().frameCount(), 2u);
+    EXPECT_NE(comes->texture()->handle, nullptr);
+    EXPECT_TRUE(sdltest::near(s.at({384, 512}), kGreen)) << sdltest::str(s.at({384, 512}));
+
+    // The others come in as frames go on, none of them waiting.
+    auto allIn = [&] {
+        for (const std::string& file : aside)
+            if (!sprite(file)->texture()->handle) return false;
+        return true;
+    };
+    for (Deadline d; d.ahead() && !allIn();) {
+        s.stage().runFrame(1.0f / 60);
+        s.draw();
+        EXPECT_FALSE(s.stage().isWaitingForImages()) << "a frame waited for an image it does not draw";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(allIn());
+    EXPECT_EQ(s.source().imagesDue(), 0u);
+    EXPECT_TRUE(sdltest::near(s.at({384, 512}), kGreen)) << sdltest::str(s.at({384, 512}));
+    EXPECT_TRUE(s.warnings().empty());
 }
 
 // Plays the replacement by scene to its arrival, waiting for its images as a window does.

@@ -164,9 +164,25 @@ void PngDecoders::drop(std::uint64_t id) {
     --due_;
 }
 
+void PngDecoders::hold(std::set<std::uint64_t> ids) {
+    {
+        std::lock_guard lock(mutex_);
+        held_ = std::move(ids);
+    }
+    jobReady_.notify_all();
+    decodedReady_.notify_all();
+}
+
+std::deque<PngDecoders::Job>::iterator PngDecoders::nextJob() {
+    return std::find_if(jobs_.begin(), jobs_.end(), [this](const Job& j) { return held_.count(j.id) == 0; });
+}
+
 std::vector<PngDecoders::Decoded> PngDecoders::take(bool wait) {
     std::unique_lock lock(mutex_);
-    if (wait && due_ > 0) decodedReady_.wait(lock, [this] { return !decoded_.empty(); });
+    // Held jobs are not waited for: they would not start.
+    if (wait && due_ > 0)
+        decodedReady_.wait(
+            lock, [this] { return !decoded_.empty() || (working_.empty() && nextJob() == jobs_.end()); });
     due_ -= decoded_.size();
     return std::exchange(decoded_, {});
 }
@@ -186,10 +202,11 @@ void PngDecoders::work() {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            jobReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            jobReady_.wait(lock, [this] { return stopping_ || nextJob() != jobs_.end(); });
             if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            const auto next = nextJob();
+            job = std::move(*next);
+            jobs_.erase(next);
             working_.insert(job.id);
         }
         Decoded done;
@@ -202,9 +219,9 @@ void PngDecoders::work() {
             if (dropped_.erase(job.id) != 0) {
                 SDL_FreeSurface(done.surface);
                 --due_;
-                continue;
+            } else {
+                decoded_.push_back(std::move(done));
             }
-            decoded_.push_back(std::move(done));
         }
         decodedReady_.notify_all();
     }

@@ -64,6 +64,8 @@ class PngDecoders {
     std::vector<Decoded> take(bool wait);
     // Forgets a job: not decoded if it has not started, its surface freed if it has.
     void drop(std::uint64_t id);
+    // Jobs of these ids not started yet wait until the next call (an empty set lets them all go).
+    void hold(std::set<std::uint64_t> ids);
 
   private:
     struct Job {
@@ -71,6 +73,8 @@ class PngDecoders {
         std::vector<std::uint8_t> bytes;
     };
     void work();
+    // Under the lock: the first job not held, or none.
+    std::deque<Job>::iterator nextJob();
 
     std::mutex mutex_;
     std::condition_variable jobReady_;
@@ -80,6 +84,7 @@ class PngDecoders {
     std::size_t due_ = 0;              // submitted and not yet taken
     std::set<std::uint64_t> working_;  // being decoded now
     std::set<std::uint64_t> dropped_;  // of those, the ones whose surface is freed when done
+    std::set<std::uint64_t> held_;     // not to be started yet
     const PixelOrder opaqueOrder_, alphaOrder_;
     const Priority priority_;
     bool stopping_ = false;

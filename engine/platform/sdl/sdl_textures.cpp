@@ -308,20 +308,48 @@ void SdlTextures::deliverImages(double seconds) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     // One upload at least; then another only while it would likely fit, judged by the longest so far.
-    std::size_t done = 0;
+    // Those held back stay for later.
+    std::vector<PngDecoders::Decoded> later;
     double longest = 0;
-    while (done < decoded_.size()) {
+    bool full = false;
+    for (PngDecoders::Decoded& d : decoded_) {
+        if (full || held_.count(d.id) != 0) {
+            later.push_back(std::move(d));
+            continue;
+        }
         const double before = elapsed();
-        upload(decoded_[done++]);
+        upload(d);
         const double now = elapsed();
         longest = std::max(longest, now - before);
-        if (now + longest >= seconds) break;
+        full = now + longest >= seconds;
     }
-    decoded_.erase(decoded_.begin(), decoded_.begin() + std::ptrdiff_t(done));
+    decoded_ = std::move(later);
+}
+
+bool SdlTextures::isDue(const Texture& texture) const {
+    return std::any_of(due_.begin(), due_.end(),
+                       [&](const auto& entry) { return entry.second.lock().get() == &texture; });
+}
+
+void SdlTextures::holdBackAllBut(const std::vector<const Texture*>& drawn) {
+    if (!decoders_) return;
+    held_.clear();
+    for (const auto& [id, texture] : due_) {
+        const std::shared_ptr<Texture> t = texture.lock();
+        if (std::find(drawn.begin(), drawn.end(), t.get()) == drawn.end()) held_.insert(id);
+    }
+    decoders_->hold(held_);
+}
+
+void SdlTextures::stopHoldingBack() {
+    if (held_.empty()) return;
+    held_.clear();
+    decoders_->hold({});
 }
 
 void SdlTextures::finishImages() {
     if (!decoders_) return;
+    stopHoldingBack();
     while (!due_.empty()) {
         collect(decoded_.empty());
         for (PngDecoders::Decoded& d : decoded_) upload(d);

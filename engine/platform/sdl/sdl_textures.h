@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -40,6 +41,9 @@ class SdlTextures : public TextureSource {
     std::size_t imagesDue() const override { return due_.size(); }
     void deliverImages(double seconds) override;
     void finishImages() override;
+    bool isDue(const Texture& texture) const override;
+    void holdBackAllBut(const std::vector<const Texture*>& drawn) override;
+    void stopHoldingBack() override;
     // One thread at idle priority decodes them while frames leave the core spare; a screen asking for
     // an image still on its way has it decoded as any other, and the one ahead is let go. Beyond
     // kPrefetchBytes of pixels waiting (memory is short) further images are not decoded ahead.
@@ -95,6 +99,7 @@ class SdlTextures : public TextureSource {
     // Handed out and not yet given pixels, by job; a texture the game let go meanwhile is not uploaded.
     std::map<std::uint64_t, std::weak_ptr<Texture>> due_;
     std::vector<PngDecoders::Decoded> decoded_;  // decoded, waiting for their upload
+    std::set<std::uint64_t> held_;               // jobs held back, see holdBackAllBut
     struct Prefetched {
         std::uint64_t id = 0;
         PngReport header;
