@@ -88,10 +88,14 @@ class TextureSource {
     virtual void stopHoldingBack() {}
 
     // Such a source may also decode an image file ahead, in the time frames leave spare, for a screen
-    // about to open: loadFile then finds its pixels decoded. The others ignore it.
-    virtual void prefetchFile(const std::string& path) { (void)path; }
-    // Lets go of the images decoded ahead that no loadFile has asked for.
-    virtual void dropPrefetched() {}
+    // about to open: loadFile then finds its pixels decoded. The others ignore it. mark says when it was
+    // asked (the stage's frame; asking again moves it).
+    virtual void prefetchFile(const std::string& path, std::uint64_t mark) {
+        (void)path;
+        (void)mark;
+    }
+    // Lets go of the images decoded ahead, asked before mark, that no loadFile has asked for.
+    virtual void dropPrefetched(std::uint64_t before) { (void)before; }
     // Puts images decoded ahead on their textures in time a frame leaves spare, stopping before seconds
     // have gone by (none at all when the next would not fit): loadFile then hands them out ready.
     virtual void uploadPrefetched(double seconds) { (void)seconds; }

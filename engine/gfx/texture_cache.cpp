@@ -43,9 +43,9 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     return remember(file, texture);
 }
 
-void TextureCache::prefetch(const std::vector<std::string>& files) {
+void TextureCache::prefetch(const std::vector<std::string>& files, std::uint64_t mark) {
     for (const std::string& file : files)
-        if (cache_.count(file) == 0) source_.prefetchFile(Assets::path(file));
+        if (cache_.count(file) == 0) source_.prefetchFile(Assets::path(file), mark);
 }
 
 std::shared_ptr<Texture> TextureCache::embedded(const std::string& key,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -24,7 +25,7 @@ class TextureCache {
     // refused, and that is remembered too.
     std::shared_ptr<Texture> embedded(const std::string& key, const std::vector<std::uint8_t>& bytes);
     // Has the source decode these files ahead (those not kept already), for a screen about to open.
-    void prefetch(const std::vector<std::string>& files);
+    void prefetch(const std::vector<std::string>& files, std::uint64_t mark);
     TextureSource& source() { return source_; }
     void clear() { cache_.clear(); }
 

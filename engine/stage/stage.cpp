@@ -154,7 +154,7 @@ void Stage::replaceScene(std::unique_ptr<Scene> scene) {
 }
 
 void Stage::prefetchImages(const std::vector<std::string>& files) {
-    textures().prefetch(files);
+    textures().prefetch(files, frame_);
 }
 
 void Stage::useSpareTime(double seconds) {
@@ -333,7 +333,8 @@ void Stage::closeFrame(std::chrono::steady_clock::time_point start) {
     if (replaced) textures().source().finishImages();
     if (replaced || sceneLeft) {
         textures().trim(services_.unusedTextureBytes);
-        if (replaced) textures().source().dropPrefetched();
+        // Those asked for in this frame are the incoming screen's, for the screens it leads to.
+        if (replaced) textures().source().dropPrefetched(frame_);
         if (Renderer* r = capturesInto()) r->trimSpareTargets(services_.unusedTextureBytes);
     }
     endCall(start);

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/stage/stage.h"
 #include "engine/stage/transitions.h"
+#include "game/app/entry_images.h"
 #include "game/app/game_state.h"
 #include "game/app/pulse.h"
 #include "game/app/sound.h"
@@ -46,6 +47,14 @@ constexpr float kBackKeyAfter = 1.0f;
 
 }  // namespace
 
+std::vector<std::string> HelloWorld::imagesOnEntry() {
+    std::vector<std::string> images = menuImages();
+    const int stored = storeGet(store_key::set_language);
+    images.push_back(titleImage(
+        isStoredLanguage(stored) ? stored : deviceTitle(eng::Stage::get().services().deviceLanguage)));
+    return images;
+}
+
 bool HelloWorld::init() {
     if (!Screen::init()) return false;
     storeCanvas();
@@ -65,6 +74,9 @@ bool HelloWorld::init() {
     addSettingsPanel();
     registerTouchListener();
     scheduleOnce("set_keypad_enable", kBackKeyAfter, [this](float dt) { set_keypad_enable(dt); });
+    // Where the menu leads: the hub (its play button) and the language popup.
+    eng::Stage::get().prefetchImages(hubImages());
+    eng::Stage::get().prefetchImages(languagePopupImages());
     return true;
 }
 

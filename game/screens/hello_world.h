@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
@@ -15,6 +17,8 @@ class HelloWorld : public Screen {
 
     bool init() override;
     const char* className() const override { return "HelloWorld"; }
+    // The images the menu shows as it opens, its title in the language it would show now.
+    static std::vector<std::string> imagesOnEntry();
 
     // Builds the title from the stored language; the argument is ignored.
     void lockopen(float dt);

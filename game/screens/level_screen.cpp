@@ -10,11 +10,11 @@
 #include "game/activities/makeup/makeup_screen_playarea.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/app/button_menu.h"
+#include "game/app/entry_images.h"
 #include "game/app/game_state.h"
 #include "game/app/pulse.h"
 #include "game/app/sound.h"
 #include "game/bridge/admob_helper.h"
-#include "game/screens/activity_images.h"
 #include "game/screens/hello_world.h"
 #include "game/screens/rate_us_popup_screen.h"
 

@@ -73,6 +73,8 @@ bool Loading_Screen::init() {
     openTouchGate();
     setKeypadEnabled(true);
     storeCanvas();
+    // The main menu follows: its images decode while this screen plays, where they can.
+    eng::Stage::get().prefetchImages(HelloWorld::imagesOnEntry());
 
     background = addImage("background", "Loading_Background.png", {384, 512});
     addClouds();

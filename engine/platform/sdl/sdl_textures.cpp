@@ -126,8 +126,12 @@ std::shared_ptr<Texture> SdlTextures::loadFile(const std::string& path, ImagePro
     return decodeLater(path, std::move(bytes), problem);
 }
 
-void SdlTextures::prefetchFile(const std::string& path) {
-    if (!decoders_ || prefetched_.count(path) != 0) return;
+void SdlTextures::prefetchFile(const std::string& path, std::uint64_t mark) {
+    if (!decoders_) return;
+    if (const auto asked = prefetched_.find(path); asked != prefetched_.end()) {
+        asked->second.mark = mark;
+        return;
+    }
     std::vector<std::uint8_t> bytes;
     ImageProblem problem;
     // A file missing or refused by its header is reported when the screen asks for it, as ever.
@@ -141,6 +145,7 @@ void SdlTextures::prefetchFile(const std::string& path) {
         prefetcher_ =
             std::make_unique<PngDecoders>(1, opaqueOrder_, alphaOrder_, PngDecoders::Priority::Idle);
     p.id = ++nextImage_;
+    p.mark = mark;
     prefetcher_->submit(p.id, std::move(bytes));
     prefetchedBytes_ += p.bytes;
     prefetched_.emplace(path, std::move(p));
@@ -217,16 +222,21 @@ bool SdlTextures::prefetching() {
                        [](const auto& entry) { return !entry.second.done; });
 }
 
-void SdlTextures::dropPrefetched() {
+void SdlTextures::dropPrefetched(std::uint64_t before) {
     collectPrefetched();
-    for (auto& [path, p] : prefetched_) {
+    for (auto it = prefetched_.begin(); it != prefetched_.end();) {
+        Prefetched& p = it->second;
+        if (p.mark >= before) {
+            ++it;
+            continue;
+        }
         if (p.done)
             SDL_FreeSurface(p.decoded.surface);
         else
             prefetcher_->drop(p.id);
+        prefetchedBytes_ -= p.bytes;
+        it = prefetched_.erase(it);
     }
-    prefetched_.clear();
-    prefetchedBytes_ = 0;
 }
 
 // A particle file's image too: decoded here on the frame loop's thread, it would wait for the

@@ -47,8 +47,8 @@ class SdlTextures : public TextureSource {
     // One thread at idle priority decodes them while frames leave the core spare; a screen asking for
     // an image still on its way has it decoded as any other, and the one ahead is let go. Beyond
     // kPrefetchBytes of pixels waiting (memory is short) further images are not decoded ahead.
-    void prefetchFile(const std::string& path) override;
-    void dropPrefetched() override;
+    void prefetchFile(const std::string& path, std::uint64_t mark) override;
+    void dropPrefetched(std::uint64_t before) override;
     void uploadPrefetched(double seconds) override;
     bool decodesInBackground() const override { return decoders_ != nullptr; }
     // Some of the images asked ahead are still decoding.
@@ -102,14 +102,16 @@ class SdlTextures : public TextureSource {
     std::set<std::uint64_t> held_;               // jobs held back, see holdBackAllBut
     struct Prefetched {
         std::uint64_t id = 0;
+        std::uint64_t mark = 0;
         PngReport header;
         std::size_t bytes = 0;  // its pixels, 4 bytes each
         bool done = false;
         PngDecoders::Decoded decoded;
         std::shared_ptr<Texture> texture;  // uploaded in a frame's spare time
     };
-    // What an upload takes per byte, to judge whether the next fits in spare time.
-    double uploadSecondsPerByte_ = 1e-9;
+    // What an upload takes per byte, to judge whether the next fits in spare time: at first what a
+    // screen-sized image takes on a slow GL drawn in software (about 9 ms), then twice the recent ones.
+    double uploadSecondsPerByte_ = 3e-9;
     std::unique_ptr<PngDecoders> prefetcher_;
     std::map<std::string, Prefetched> prefetched_;  // by path
     std::size_t prefetchedBytes_ = 0;

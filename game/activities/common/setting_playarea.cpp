@@ -1,5 +1,7 @@
 #include "game/activities/common/setting_playarea.h"
 
+#include "engine/stage/stage.h"
+#include "game/app/entry_images.h"
 #include "game/app/hub.h"
 
 namespace {
@@ -25,7 +27,9 @@ constexpr float kPageTurn = 2.0f;
 
 Setting_Playarea::Setting_Playarea() : SettingsPanel(kActivityPanel) {}
 
+// The hub's images decode meanwhile, where they can.
 void Setting_Playarea::onSecondButton() {
+    eng::Stage::get().prefetchImages(hubImages());
     scheduleOnce("goto_levelScreen", kLeaveAfter, [this](float dt) { goto_levelScreen(dt); });
 }
 

@@ -1,7 +1,7 @@
-#include "game/screens/activity_images.h"
+#include "game/app/entry_images.h"
 
-// Kept in step with the screens by tests/game/hub_prefetch_test.cpp, which opens each activity from the
-// hub and compares what it asks for with these.
+// Kept in step with the screens by tests/game/prefetch_test.cpp, which opens each screen from the one
+// before it and compares what it asks for with these.
 
 const std::vector<std::string>& spaImages() {
     static const std::vector<std::string> images{
@@ -253,6 +253,34 @@ const std::vector<std::string>& dressupImages() {
         "neckless_panel_7.png",
         "neckless_panel_8.png",
         "neckless_panel_9.png",
+    };
+    return images;
+}
+
+const std::vector<std::string>& hubImages() {
+    static const std::vector<std::string> images{
+        "Home-Button.png",      "Level-1.png", "Level-2.png",          "Level-3.png",
+        "level_Background.png", "lock.png",    "video_ads_button.png",
+    };
+    return images;
+}
+
+const std::vector<std::string>& languagePopupImages() {
+    static const std::vector<std::string> images{
+        "Language_1.png",  "Language_2.png",  "Language_3.png", "Language_4.png", "Language_5.png",
+        "Language_6.png",  "Language_7.png",  "Language_8.png", "Language_9.png", "Language_10.png",
+        "Language_11.png", "PopUp_Close.png", "black_bg.png",   "popup.png",
+    };
+    return images;
+}
+
+const std::vector<std::string>& menuImages() {
+    static const std::vector<std::string> images{
+        "Character-1.png",  "More.png",
+        "Multi_Button.png", "Play-Button.png",
+        "Rate-Us.png",      "Setting-Button.png",
+        "Sound-On.png",     "main_Share-Button.png",
+        "main_bg.png",      "video_ads_button.png",
     };
     return images;
 }
