@@ -154,6 +154,8 @@ void Stage::replaceScene(std::unique_ptr<Scene> scene) {
 }
 
 void Stage::prefetchImages(const std::vector<std::string>& files) {
+    // Named again, the ways on are these alone: what was named before and is not named now goes.
+    textures().source().dropPrefetched(frame_ + 1);
     textures().prefetch(files, frame_);
 }
 

@@ -93,7 +93,9 @@ class Stage final : public NodeHost, public TextureHost {
     // decode in the background (a window) they decode ahead, only in the time frames leave spare, and
     // the screen finds them decoded (and, given spare time, uploaded). When the next screen enters,
     // those it did not ask for are let go, but for those named in that frame (by the screen coming in,
-    // for the screens it leads to). Elsewhere (headless, tests) nothing happens.
+    // for the screens it leads to). Each call names all the ways on from here: what was named before
+    // and is not named again goes (a popup over the screen leads elsewhere). Elsewhere (headless,
+    // tests) nothing happens.
     void prefetchImages(const std::vector<std::string>& files);
     // The frame loop has this long before the next frame is due: images decoded ahead are put on their
     // textures meanwhile, so the screen they are for need not wait for their upload.

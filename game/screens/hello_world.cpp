@@ -75,8 +75,9 @@ bool HelloWorld::init() {
     registerTouchListener();
     scheduleOnce("set_keypad_enable", kBackKeyAfter, [this](float dt) { set_keypad_enable(dt); });
     // Where the menu leads: the hub (its play button) and the language popup.
-    eng::Stage::get().prefetchImages(hubImages());
-    eng::Stage::get().prefetchImages(languagePopupImages());
+    std::vector<std::string> next = hubImages();
+    next.insert(next.end(), languagePopupImages().begin(), languagePopupImages().end());
+    eng::Stage::get().prefetchImages(next);
     return true;
 }
 

@@ -444,6 +444,16 @@ TEST(BackgroundDecoding, AScreenWhoseImagesWereDecodedAheadFindsThemDecoded) {
     EXPECT_EQ(broken->contentSize(), (eng::Size{64, 64}));
     EXPECT_EQ(broken->texture()->handle, nullptr);
 
+    // Named again, only the images named last are kept.
+    s.writePng("other.png", 64, 64, [](int, int) { return kGreen; });
+    s.stage().prefetchImages({"other.png"});
+    s.stage().prefetchImages({"spa_0.png"});
+    for (Deadline d; d.ahead() && s.source().prefetching();)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    s.source().takeAsked();
+    s.textures().get("other.png");
+    EXPECT_EQ(s.source().takeAsked().prefetched, 0) << "an image named before the last naming was kept";
+
     // Asked ahead for a door not taken: another screen opens, and they are gone.
     s.writePng("makeup.png", 768, 1024, [](int, int) { return kRed; });
     s.stage().prefetchImages({"makeup.png"});
