@@ -34,9 +34,6 @@ constexpr eng::Vec2 kClosedAt{564654592, 56456456};
 bool LanguageSelection::init() {
     if (!Screen::init()) return false;
     setName("language_popup");
-    // It leads back to the menu, whose images are in: the hub's, named by the menu, are let go while
-    // it is open.
-    eng::Stage::get().prefetchImages(HelloWorld::imagesOnEntry());
     // Like every layer that can arrive while input is off, it switches the dispatcher on itself.
     openTouchGate();
     storeCanvas();
@@ -44,6 +41,9 @@ bool LanguageSelection::init() {
     addBlocker();
     addCloseButton();
     addLanguageButtons();
+    // It leads back to the menu, whose images are in: the hub's, named by the menu, are let go while
+    // it is open. Named once its own are taken, which the menu named too.
+    eng::Stage::get().prefetchImages(HelloWorld::imagesOnEntry());
     return true;
 }
 

@@ -5,6 +5,7 @@
 // next screen shows on entering is named, and none it does not show.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -19,15 +20,26 @@
 
 namespace {
 
-// The headless images, with a note of each file asked for ahead and for a sprite.
+// The headless images, with a note of each file asked for ahead and for a sprite, and of those asked
+// for a sprite after they had been let go (or never named), as a window's images are.
 class NotedImages : public eng::HeadlessTextures {
   public:
     std::shared_ptr<eng::Texture> loadFile(const std::string& path, eng::ImageProblem& problem) override {
         loaded.insert(path);
+        if (named_.erase(path) == 0) missed.insert(path);
         return HeadlessTextures::loadFile(path, problem);
     }
-    void prefetchFile(const std::string& path, std::uint64_t) override { prefetched.insert(path); }
-    std::set<std::string> loaded, prefetched;
+    void prefetchFile(const std::string& path, std::uint64_t mark) override {
+        prefetched.insert(path);
+        named_[path] = mark;
+    }
+    void dropPrefetched(std::uint64_t before) override {
+        std::erase_if(named_, [before](const auto& entry) { return entry.second < before; });
+    }
+    std::set<std::string> loaded, prefetched, missed;
+
+  private:
+    std::map<std::string, std::uint64_t> named_;
 };
 
 std::string listed(const std::set<std::string>& files) {
@@ -79,9 +91,11 @@ TEST(Prefetch, TheMainMenuNamesTheImagesOfTheHubAndOfItsLanguagePopup) {
         run.h.frames(1);
         named = run.images.prefetched;
         run.images.loaded.clear();
+        run.images.missed.clear();
         test::tapOn(run.h, button);
         run.h.advance(0.1);
         EXPECT_EQ(without(run.images.loaded, named), std::set<std::string>{});
+        EXPECT_EQ(run.images.missed, std::set<std::string>{}) << "let go before they were shown";
         shown.insert(run.images.loaded.begin(), run.images.loaded.end());
     }
     EXPECT_EQ(without(named, shown), std::set<std::string>{});
