@@ -310,18 +310,31 @@ TEST(BackgroundDecoding, AFrameWaitsOnlyForTheImagesItDraws) {
     EXPECT_TRUE(s.warnings().empty());
 }
 
-// Plays the replacement by scene to its arrival, waiting for its images as a window does.
-void arrive(sdltest::OffscreenStage& s, std::unique_ptr<eng::Scene> scene) {
-    eng::Scene* next = scene.get();
-    s.stage().replaceScene(std::move(scene));
-    for (Deadline d; d.ahead() && s.stage().runningScene() != next;) {
+// Plays frames, drawn, until the scene runs (waiting for its images as a window does) or the deadline.
+void playUntilRunning(sdltest::OffscreenStage& s, const eng::Scene* scene) {
+    for (Deadline d; d.ahead() && s.stage().runningScene() != scene;) {
         s.stage().runFrame(1.0f / 60);
         s.draw();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+// Plays the replacement by scene to its arrival, waiting for its images as a window does.
+void arrive(sdltest::OffscreenStage& s, std::unique_ptr<eng::Scene> scene) {
+    eng::Scene* next = scene.get();
+    s.stage().replaceScene(std::move(scene));
+    playUntilRunning(s, next);
     ASSERT_EQ(s.stage().runningScene(), next);
     s.stage().runFrame(1.0f / 60);
     s.draw();
+}
+
+// A hub of plain red and a spa of rows of other colours, each the screen's size.
+void writeHubAndSpa(sdltest::OffscreenStage& s) {
+    s.writePng("hub.png", 768, 1024, [](int, int) { return kRed; });
+    s.writePng("spa.png", 768, 1024, [](int x, int y) {
+        return eng::Color4B{9, std::uint8_t(x + y), 60, 255};
+    });
 }
 
 // A window keeps no image of a screen left: coming back, the screen's images decode again while the
@@ -332,10 +345,7 @@ TEST(BackgroundDecoding, AWindowLetsTheImagesOfAScreenLeftGoAndDecodesThemAgainO
         SCOPED_TRACE(window ? "window" : "headless");
         sdltest::OffscreenStage s;
         if (window) s.game().decodeInBackground(2);
-        s.writePng("hub.png", 768, 1024, [](int, int) { return kRed; });
-        s.writePng("spa.png", 768, 1024, [](int x, int y) {
-            return eng::Color4B{9, std::uint8_t(x + y), 60, 255};
-        });
+        writeHubAndSpa(s);
         showFirstScene(s, fullScreen({"hub.png"}));
         arrive(s, fullScreen({"spa.png"}));
         EXPECT_EQ(s.textures().bytes(), window ? kImageBytes : 2 * kImageBytes);
@@ -357,20 +367,13 @@ TEST(BackgroundDecoding, AWindowLetsTheScreenLeftGoOnceItsTransitionHasPicturedI
         SCOPED_TRACE(window ? "window" : "headless");
         sdltest::OffscreenStage s(false, window);
         if (window) s.game().decodeInBackground(2);
-        s.writePng("hub.png", 768, 1024, [](int, int) { return kRed; });
-        s.writePng("spa.png", 768, 1024, [](int x, int y) {
-            return eng::Color4B{9, std::uint8_t(x + y), 60, 255};
-        });
+        writeHubAndSpa(s);
         s.writePng("shared.png", 64, 64, [](int, int) { return kGreen; });
         showFirstScene(s, fullScreen({"hub.png", "shared.png"}));
         auto transition = eng::moveInLeft(1.0f, fullScreen({"spa.png", "shared.png"}));
         eng::TransitionScene* t = transition.get();
         s.stage().replaceScene(std::move(transition));
-        for (Deadline d; d.ahead() && s.stage().runningScene() != t;) {
-            s.stage().runFrame(1.0f / 60);
-            s.draw();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        playUntilRunning(s, t);
         ASSERT_EQ(s.stage().runningScene(), t);
         for (int frame = 0; frame < 10; ++frame) {
             s.stage().runFrame(1.0f / 60);
